@@ -1,0 +1,53 @@
+# make run: install what is missing, build, start the shell.
+# make test: install what is missing, build, run every test (the sanitizer build too).
+# make build: only build.
+
+PRESET ?= release
+DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
+        libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth
+
+.PHONY: all deps build test test-fast asan run bench format clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(DEPS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+test: deps
+	cmake --preset ci >/dev/null
+	cmake --build --preset ci
+	ctest --preset ci -j2
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan -j2
+
+test-fast: build
+	ctest --preset $(PRESET) -j2
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan -j2
+
+run: build
+	@sh tools/demo.sh
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target korvane_bench
+	build/bin/korvane_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,25 @@
+// korvane: the menu shell.
+
+#include <cstdio>
+
+#include "pc/host/host_factory.h"
+#include "pc/machine.h"
+
+int main(int argc, char** argv) {
+  const auto parsed = pc::ParseHostOptions(argc, argv);
+  if (!parsed.options) {
+    if (!parsed.error.empty()) std::fprintf(stderr, "korvane: %s\n", parsed.error.c_str());
+    std::fputs(pc::HostOptionsUsage("korvane").c_str(), stderr);
+    return parsed.error.empty() ? 0 : 2;
+  }
+  const pc::HostOptions& options = *parsed.options;
+  auto choice = pc::MakeHost(options, pc::HostKind::kHeadless);
+  if (!choice.host) {
+    std::fprintf(stderr, "korvane: %s\n", choice.error.c_str());
+    return 2;
+  }
+  pc::Clock clock = options.clock ? pc::Clock(*options.clock) : pc::Clock();
+  pc::Machine machine(options.profile, clock, *choice.host);
+  (void)machine;
+  return 0;
+}

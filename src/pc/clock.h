@@ -1,0 +1,49 @@
+#pragma once
+// The PC's clock: the real local time, or a virtual clock that starts at a given
+// moment and moves only when the program waits (headless runs).
+
+#include <cstdint>
+#include <optional>
+
+namespace pc {
+
+struct DateTime {
+  std::uint16_t year = 1980;
+  std::uint8_t month = 1;    // 1..12
+  std::uint8_t day = 1;      // 1..31
+  std::uint8_t weekday = 2;  // 0 = Sunday
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  std::uint8_t hundredths = 0;
+};
+
+// Milliseconds on a monotonic scale; deadlines are compared on it.
+using Millis = std::int64_t;
+
+class Clock {
+ public:
+  // Real time of this machine.
+  Clock();
+  // Virtual time starting at `start`.
+  explicit Clock(const DateTime& start);
+
+  bool IsVirtual() const { return virtual_; }
+  // Monotonic milliseconds (virtual: since the start).
+  Millis Now() const;
+  // Date and time of day as DOS reports them.
+  DateTime Read() const;
+  // Virtual clocks only: time passes.
+  void Advance(Millis ms);
+
+  // "YYYY-MM-DDTHH:MM:SS"; nullopt when malformed.
+  static std::optional<DateTime> Parse(const char* text);
+
+ private:
+  bool virtual_ = false;
+  DateTime start_{};
+  Millis elapsed_ = 0;
+  Millis origin_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+#pragma once
+// The port through which the PC stand-in meets a host (a window, a terminal, or
+// nothing at all). The machine calls it whenever the program waits; the host
+// then presents the screen, feeds input into the machine's devices and lets time
+// pass. Nothing above src/pc/ sees a host, only the machine.
+
+#include <optional>
+#include <string_view>
+
+#include "pc/clock.h"
+
+namespace pc {
+
+class Machine;
+
+// What the program waits for when it hands control to the host.
+enum class WaitKind {
+  kInput,  // a key or a click; `until` is an optional deadline (the idle timer)
+  kTime,   // a delay: only time should pass, though input may arrive meanwhile
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called once, when the machine that this host serves exists.
+  virtual void Attach(Machine& machine) { machine_ = &machine; }
+
+  // The program waits. Returns when input reached the machine's devices, when the
+  // machine clock reached `until`, or when an end was requested (CloseRequested).
+  // Waiting for input costs no CPU: a host sleeps until an event or the deadline.
+  virtual void Wait(WaitKind kind, std::optional<Millis> until) = 0;
+
+  // Speaker: a tone of `hz` until Silence.
+  virtual void Tone(unsigned /*hz*/) {}
+  virtual void Silence() {}
+
+  // Console text that reaches the text screen while no outside program's output is
+  // captured (start-up lines, reports of the exit handler). Hosts without a
+  // visible text screen pass it to standard output.
+  virtual void ConsoleEcho(std::string_view /*bytes*/) {}
+
+  // Text drawn on the graphics screen, for screen readers and tests.
+  virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
+
+  // The user, the window or the script asked the program to end.
+  bool CloseRequested() const { return close_requested_; }
+  void RequestClose() { close_requested_ = true; }
+
+ protected:
+  Machine* machine_ = nullptr;
+
+ private:
+  bool close_requested_ = false;
+};
+
+}  // namespace pc
