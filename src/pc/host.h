@@ -4,6 +4,7 @@
 // then presents the screen, feeds input into the machine's devices and lets time
 // pass. Nothing above src/pc/ sees a host, only the machine.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,21 @@
 namespace pc {
 
 class Machine;
+
+// While an outside program runs, the host reaches it through this port.
+class ProgramPort {
+ public:
+  virtual ~ProgramPort() = default;
+  // A key typed to the program: a BIOS key word (scan code high, character low);
+  // cursor and function keys reach it as the usual terminal sequences.
+  virtual void TypeKey(std::uint16_t key_word) = 0;
+  // Text typed to the program, byte by byte.
+  virtual void TypeText(std::string_view text) = 0;
+  // Ctrl-C or Ctrl-Break.
+  virtual void Break() = 0;
+  // Ends the program as a closed terminal would.
+  virtual void End() = 0;
+};
 
 // What the program waits for when it hands control to the host.
 enum class WaitKind {
@@ -30,6 +46,12 @@ class Host {
   // machine clock reached `until`, or when an end was requested (CloseRequested).
   // Waiting for input costs no CPU: a host sleeps until an event or the deadline.
   virtual void Wait(WaitKind kind, std::optional<Millis> until) = 0;
+
+  // An outside program runs. The machine's program loop calls this between reads of
+  // the program's output, with how long the program has been quiet (no output).
+  // The host presents the screen, passes typed keys through `port` and returns
+  // within about 20 ms.
+  virtual void ProgramTick(ProgramPort& /*port*/, Millis /*quiet_ms*/) {}
 
   // Speaker: a tone of `hz` until Silence.
   virtual void Tone(unsigned /*hz*/) {}

@@ -2,7 +2,12 @@
 // The PC the programs run on: one object owning every device. The programs get it
 // by reference and reach files, time, the screen, input and sound only through it.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "pc/clock.h"
 #include "pc/dos/dos.h"
@@ -33,6 +38,21 @@ class Machine {
   Dos& dos() { return dos_; }
   Ems& ems() { return ems_; }
 
+  // DOS console output ("CON", interrupt 29h): each byte goes to the console
+  // handler while one is installed (output capture), else to the text screen and
+  // the host's echo.
+  void ConsoleWrite(std::string_view bytes);
+  using ConsoleHandler = std::function<void(std::uint8_t)>;
+  // Installs a handler (empty to remove); returns the one it replaces.
+  ConsoleHandler SetConsoleHandler(ConsoleHandler handler);
+
+  // What a screen reader (and the headless `text` line) reads: in text mode the 25
+  // rows of the text screen, in graphics mode what the program offers (the output
+  // window's lines).
+  using ScreenTextSource = std::function<std::vector<std::string>()>;
+  void SetScreenTextSource(ScreenTextSource source) { screen_text_source_ = std::move(source); }
+  std::vector<std::string> ScreenText() const;
+
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   void Delay(Millis ms);
   // Waits for a key or a click, or until the clock reaches `until`.
@@ -49,6 +69,8 @@ class Machine {
   Speaker speaker_;
   Dos dos_;
   Ems ems_;
+  ConsoleHandler console_handler_;
+  ScreenTextSource screen_text_source_;
 };
 
 }  // namespace pc
