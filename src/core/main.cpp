@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   pc::Clock clock = options.clock ? pc::Clock(*options.clock) : pc::Clock();
-  pc::Machine machine(options.profile, clock, *choice.host);
+  pc::DosSetup dos_setup;
+  dos_setup.drives = options.drives;
+  pc::Machine machine(options.profile, clock, *choice.host, dos_setup);
   (void)machine;
   return 0;
 }

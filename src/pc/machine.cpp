@@ -2,13 +2,13 @@
 
 namespace pc {
 
-Machine::Machine(const MachineProfile& profile, Clock clock, Host& host)
+Machine::Machine(const MachineProfile& profile, Clock clock, Host& host, const DosSetup& dos_setup)
     : profile_(profile),
       host_(host),
       clock_(clock),
       video_(profile_),
       speaker_(host),
-      dos_(profile_, clock_),
+      dos_(profile_, clock_, dos_setup, [this](std::string_view bytes) { ConsoleWrite(bytes); }),
       ems_(profile_) {
   host_.Attach(*this);
 }

@@ -24,7 +24,8 @@ namespace pc {
 
 class Machine {
  public:
-  Machine(const MachineProfile& profile, Clock clock, Host& host);
+  // `dos_setup`: the drives and the host environment the DOS services start from.
+  Machine(const MachineProfile& profile, Clock clock, Host& host, const DosSetup& dos_setup = {});
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

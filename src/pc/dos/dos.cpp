@@ -1,0 +1,401 @@
+#include "pc/dos/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "pc/dos/host_folder.h"
+
+namespace pc {
+
+using namespace dos_error;
+
+namespace {
+
+std::string WorkingFolder() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead:
+      return O_RDONLY;
+    case OpenMode::kWrite:
+      return O_WRONLY;
+    default:
+      return O_RDWR;
+  }
+}
+
+bool Writes(OpenMode mode) {
+  return mode != OpenMode::kRead;
+}
+bool Reads(OpenMode mode) {
+  return mode != OpenMode::kWrite;
+}
+
+bool DiskFull(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
+
+}  // namespace
+
+Dos::Dos(const MachineProfile& profile, Clock& clock, const DosSetup& setup, ConsoleWriter console)
+    : profile_(profile),
+      clock_(clock),
+      console_(std::move(console)),
+      drives_(setup.start_folder.empty() ? WorkingFolder() : setup.start_folder, setup.drives) {
+  handles_[kStdIn].kind = Kind::kInput;
+  handles_[kStdIn].mode = OpenMode::kRead;
+  handles_[kStdOut].kind = Kind::kConsole;
+  handles_[kStdOut].mode = OpenMode::kWrite;
+  handles_[kStdErr].kind = Kind::kConsole;
+  handles_[kStdErr].mode = OpenMode::kWrite;
+  handles_[kStdAux].kind = Kind::kRefused;
+  handles_[kStdPrn].kind = Kind::kRefused;
+  const mode_t mask = umask(0);
+  umask(mask);
+  file_mode_mask_ = mask;
+  BuildEnvironment(setup.host_environment);
+}
+
+Dos::~Dos() {
+  for (DosHandle h = kFirstFileHandle; h < kMaxHandles; ++h) Abandon(h);
+}
+
+// --- drives and directories
+
+std::vector<std::string> Dos::CurrentDirParts(char drive) const {
+  if (drive < 'A' || drive > 'Z') return {};
+  return current_dirs_[static_cast<std::size_t>(drive - 'A')];
+}
+
+std::uint16_t Dos::SetCurrentDrive(char letter) {
+  if (!drives_.Root(letter)) return kInvalidDrive;
+  current_drive_ = UpperAscii(std::string(1, letter))[0];
+  return kNone;
+}
+
+DosResult<std::string> Dos::CurrentDirectory(char drive) const {
+  const char d = drive == 0 ? current_drive_ : UpperAscii(std::string(1, drive))[0];
+  if (!drives_.Root(d)) return {kInvalidDrive, {}};
+  return {kNone, DosPath{d, CurrentDirParts(d)}.Text()};
+}
+
+std::uint16_t Dos::ChangeDirectory(std::string_view path) {
+  const auto r = Resolve(path);
+  if (!r.ok() || !r.value.exists || !r.value.is_dir) return kPathNotFound;
+  DosPath p = ParseDosPath(path, current_drive_, [this](char d) { return CurrentDirParts(d); });
+  for (auto& part : p.parts) part = UpperAscii(part);
+  current_dirs_[static_cast<std::size_t>(p.drive - 'A')] = std::move(p.parts);
+  return kNone;
+}
+
+std::string Dos::FullPath(std::string_view name) const {
+  DosPath p = ParseDosPath(name, current_drive_, [this](char d) { return CurrentDirParts(d); });
+  for (auto& part : p.parts) part = UpperAscii(part);
+  return p.Text();
+}
+
+DosResult<Dos::Resolved> Dos::Resolve(std::string_view dos_path) const {
+  if (dos_path.empty()) return {kFileNotFound, {}};
+  if (dos_path.find('\0') != std::string_view::npos) return {kPathNotFound, {}};
+  const DosPath p =
+      ParseDosPath(dos_path, current_drive_, [this](char d) { return CurrentDirParts(d); });
+  Resolved r;
+  if (!p.parts.empty()) {
+    r.device = DeviceOf(p.parts.back());
+    if (r.device != DosDevice::kNone) return {kNone, r};
+  }
+  const auto root = drives_.Root(p.drive);
+  if (!root) return {kPathNotFound, {}};
+  std::string host = *root;
+  for (std::size_t i = 0; i < p.parts.size(); ++i) {
+    const bool last = i + 1 == p.parts.size();
+    const auto entry = FindInFolder(host, p.parts[i]);
+    if (!entry) {
+      if (!last) return {kPathNotFound, {}};
+      r.host = JoinHostPath(host, p.parts[i]);
+      return {kNone, r};
+    }
+    host = JoinHostPath(host, *entry);
+    if (!last && !IsHostFolder(host)) return {kPathNotFound, {}};
+  }
+  r.host = host;
+  struct stat st {};
+  if (stat(host.c_str(), &st) == 0) {
+    r.exists = true;
+    r.is_dir = S_ISDIR(st.st_mode);
+    r.read_only = (st.st_mode & 0222) == 0;
+  } else if (lstat(host.c_str(), &st) == 0) {
+    r.exists = true;  // a link to nothing: there, but unusable
+    r.read_only = true;
+  }
+  return {kNone, r};
+}
+
+std::optional<std::string> Dos::HostPathOf(std::string_view dos_path) const {
+  const auto r = Resolve(dos_path);
+  if (!r.ok() || r.value.device != DosDevice::kNone) return std::nullopt;
+  return r.value.host;
+}
+
+// --- files
+
+Dos::OpenFile* Dos::FileOf(DosHandle h) {
+  if (h >= kMaxHandles || handles_[h].kind == Kind::kClosed) return nullptr;
+  return &handles_[h];
+}
+
+DosResult<DosHandle> Dos::FreeHandle() const {
+  for (DosHandle h = kFirstFileHandle; h < kMaxHandles; ++h) {
+    if (handles_[h].kind == Kind::kClosed) return {kNone, h};
+  }
+  return {kTooManyOpenFiles, 0};
+}
+
+DosResult<DosHandle> Dos::OpenDevice(DosDevice device, OpenMode mode) {
+  const auto slot = FreeHandle();
+  if (!slot.ok()) return slot;
+  OpenFile& f = handles_[slot.value];
+  switch (device) {
+    case DosDevice::kNul: {
+      const int fd = open("/dev/null", OpenFlags(mode) | O_CLOEXEC);
+      if (fd < 0) return {FromErrno(errno), 0};
+      f.kind = Kind::kNul;
+      f.fd = fd;
+      break;
+    }
+    case DosDevice::kCon:
+      f.kind = Kind::kConsole;
+      break;
+    default:
+      // No printer or serial line is mapped: refuse rather than lose output.
+      return {kAccessDenied, 0};
+  }
+  f.mode = mode;
+  return slot;
+}
+
+DosResult<DosHandle> Dos::Open(std::string_view path, OpenMode mode) {
+  const auto r = Resolve(path);
+  if (!r.ok()) return {r.error, 0};
+  if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, mode);
+  if (!r.value.exists) return {kFileNotFound, 0};
+  if (r.value.is_dir) return {kAccessDenied, 0};
+  if (Writes(mode) && r.value.read_only) return {kAccessDenied, 0};
+  const auto slot = FreeHandle();
+  if (!slot.ok()) return slot;
+  const int fd = open(r.value.host.c_str(), OpenFlags(mode) | O_CLOEXEC);
+  if (fd < 0) return {FromErrno(errno), 0};
+  OpenFile& f = handles_[slot.value];
+  f = OpenFile{};
+  f.kind = Kind::kFile;
+  f.fd = fd;
+  f.mode = mode;
+  return slot;
+}
+
+DosResult<DosHandle> Dos::Create(std::string_view path, std::uint8_t attributes) {
+  return CreateFile(path, attributes, false);
+}
+
+DosResult<DosHandle> Dos::CreateStaged(std::string_view path) {
+  return CreateFile(path, 0, true);
+}
+
+DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes, bool staged) {
+  const auto r = Resolve(path);
+  if (!r.ok()) return {r.error == kFileNotFound ? kPathNotFound : r.error, 0};
+  if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, OpenMode::kReadWrite);
+  if (r.value.exists && (r.value.is_dir || r.value.read_only)) return {kAccessDenied, 0};
+  const auto slot = FreeHandle();
+  if (!slot.ok()) return slot;
+  const bool read_only = (attributes & attr::kReadOnly) != 0;
+  OpenFile f;
+  f.kind = Kind::kFile;
+  f.mode = OpenMode::kReadWrite;
+  if (!staged) {
+    f.fd =
+        open(r.value.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, read_only ? 0444 : 0666);
+    if (f.fd < 0) return {FromErrno(errno, true), 0};
+  } else {
+    mode_t file_mode = static_cast<mode_t>(0666 & ~file_mode_mask_);
+    if (r.value.exists) {
+      // Replacing a file one may not write is refused, as creating over it would be.
+      if (access(r.value.host.c_str(), W_OK) != 0) return {FromErrno(errno, true), 0};
+      struct stat st {};
+      if (stat(r.value.host.c_str(), &st) == 0) file_mode = st.st_mode & 07777;
+    }
+    if (read_only) file_mode &= static_cast<mode_t>(~0222);
+    const auto [folder, name] = SplitHostPath(r.value.host);
+    std::string temp = JoinHostPath(folder, "." + name + ".XXXXXX");
+    f.fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (f.fd < 0) return {FromErrno(errno, true), 0};
+    fchmod(f.fd, file_mode);
+    f.staged_target = r.value.host;
+    f.staged_temp = temp;
+  }
+  handles_[slot.value] = f;
+  return slot;
+}
+
+DosResult<std::uint32_t> Dos::Read(DosHandle h, void* buffer, std::uint32_t count) {
+  OpenFile* f = FileOf(h);
+  if (!f) return {kInvalidHandle, 0};
+  if (!Reads(f->mode) || f->kind == Kind::kRefused) return {kAccessDenied, 0};
+  if (f->kind != Kind::kFile && f->kind != Kind::kNul) return {kNone, 0};
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(f->fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {FromErrno(errno, false), done};
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint32_t>(n);
+  }
+  return {kNone, done};
+}
+
+DosResult<std::uint32_t> Dos::Write(DosHandle h, const void* buffer, std::uint32_t count) {
+  OpenFile* f = FileOf(h);
+  if (!f) return {kInvalidHandle, 0};
+  if (!Writes(f->mode) || f->kind == Kind::kRefused || f->kind == Kind::kInput) {
+    return {kAccessDenied, 0};
+  }
+  if (f->kind == Kind::kConsole) {
+    if (console_) console_(std::string_view(static_cast<const char*>(buffer), count));
+    return {kNone, count};
+  }
+  const auto* in = static_cast<const std::uint8_t*>(buffer);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = write(f->fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A full disk is a short count, as DOS reports it; the caller decides.
+      if (DiskFull(errno)) break;
+      return {FromErrno(errno, true), done};
+    }
+    if (n == 0) break;
+    done += static_cast<std::uint32_t>(n);
+  }
+  return {kNone, done};
+}
+
+DosResult<std::uint32_t> Dos::Seek(DosHandle h, std::int64_t offset, SeekFrom from) {
+  OpenFile* f = FileOf(h);
+  if (!f) return {kInvalidHandle, 0};
+  if (f->kind != Kind::kFile) return {kNone, 0};
+  const int whence = from == SeekFrom::kStart     ? SEEK_SET
+                     : from == SeekFrom::kCurrent ? SEEK_CUR
+                                                  : SEEK_END;
+  const off_t pos = lseek(f->fd, static_cast<off_t>(offset), whence);
+  if (pos < 0) return {FromErrno(errno), 0};
+  if (pos > 0xFFFFFFFF) return {kSeekError, 0};
+  return {kNone, static_cast<std::uint32_t>(pos)};
+}
+
+std::uint16_t Dos::Truncate(DosHandle h) {
+  OpenFile* f = FileOf(h);
+  if (!f) return kInvalidHandle;
+  if (!Writes(f->mode)) return kAccessDenied;
+  if (f->kind != Kind::kFile) return kNone;
+  const off_t pos = lseek(f->fd, 0, SEEK_CUR);
+  if (pos < 0 || ftruncate(f->fd, pos) != 0) return FromErrno(errno, true);
+  return kNone;
+}
+
+DosResult<std::uint32_t> Dos::FileSize(DosHandle h) {
+  OpenFile* f = FileOf(h);
+  if (!f) return {kInvalidHandle, 0};
+  if (f->kind != Kind::kFile) return {kNone, 0};
+  struct stat st {};
+  if (fstat(f->fd, &st) != 0) return {FromErrno(errno), 0};
+  return {kNone, st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size)};
+}
+
+std::uint16_t Dos::Close(DosHandle h) {
+  OpenFile* f = FileOf(h);
+  if (!f) return kInvalidHandle;
+  if (h < kFirstFileHandle) return kNone;  // the standard handles stay
+  std::uint16_t error = kNone;
+  if (f->fd >= 0) {
+    if (!f->staged_temp.empty() && fsync(f->fd) != 0) error = FromErrno(errno, true);
+    if (close(f->fd) != 0 && error == kNone) error = FromErrno(errno, true);
+  }
+  if (!f->staged_temp.empty()) {
+    if (error == kNone && rename(f->staged_temp.c_str(), f->staged_target.c_str()) != 0) {
+      error = FromErrno(errno, true);
+    }
+    if (error != kNone) unlink(f->staged_temp.c_str());
+  }
+  *f = OpenFile{};
+  return error;
+}
+
+void Dos::Abandon(DosHandle h) {
+  OpenFile* f = FileOf(h);
+  if (!f || h < kFirstFileHandle) return;
+  if (f->fd >= 0) close(f->fd);
+  if (!f->staged_temp.empty()) unlink(f->staged_temp.c_str());
+  *f = OpenFile{};
+}
+
+std::uint16_t Dos::Erase(std::string_view path) {
+  const auto r = Resolve(path);
+  if (!r.ok()) return r.error;
+  if (r.value.device != DosDevice::kNone) return kAccessDenied;
+  if (!r.value.exists) return kFileNotFound;
+  if (r.value.is_dir || r.value.read_only) return kAccessDenied;
+  if (unlink(r.value.host.c_str()) != 0) return FromErrno(errno, true);
+  return kNone;
+}
+
+std::uint16_t Dos::Rename(std::string_view from, std::string_view to) {
+  const auto a = Resolve(from);
+  if (!a.ok()) return a.error;
+  if (a.value.device != DosDevice::kNone) return kAccessDenied;
+  if (!a.value.exists) return kFileNotFound;
+  const auto b = Resolve(to);
+  if (!b.ok()) return b.error == kFileNotFound ? kPathNotFound : b.error;
+  if (b.value.device != DosDevice::kNone || b.value.exists) return kAccessDenied;
+  const auto drive_of = [this](std::string_view p) {
+    return ParseDosPath(p, current_drive_, {}).drive;
+  };
+  if (drive_of(from) != drive_of(to)) return kNotSameDevice;
+  if (rename(a.value.host.c_str(), b.value.host.c_str()) != 0) return FromErrno(errno, true);
+  return kNone;
+}
+
+DosResult<std::uint8_t> Dos::GetAttributes(std::string_view path) {
+  const auto r = Resolve(path);
+  if (!r.ok()) return {r.error, 0};
+  if (r.value.device != DosDevice::kNone) return {kNone, 0};
+  if (!r.value.exists) return {kFileNotFound, 0};
+  const auto entry = HostEntry(r.value.host, SplitHostPath(r.value.host).second);
+  return {kNone, entry ? entry->attr : std::uint8_t{0}};
+}
+
+// --- machine facts
+
+DosResult<std::uint64_t> Dos::FreeSpace(char drive) const {
+  const char d = drive == 0 ? current_drive_ : drive;
+  const auto root = drives_.Root(d);
+  if (!root) return {kInvalidDrive, 0};
+  if (profile_.free_bytes) return {kNone, *profile_.free_bytes};
+  struct statvfs vfs {};
+  if (statvfs(root->c_str(), &vfs) != 0) return {FromErrno(errno), 0};
+  return {kNone, static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize};
+}
+
+}  // namespace pc

@@ -1,0 +1,254 @@
+#include "pc/dos/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/process.h"
+
+namespace pc {
+namespace {
+
+using korvane::test::ReadFile;
+using korvane::test::TempDir;
+using korvane::test::WriteFile;
+namespace fs = std::filesystem;
+
+class DosTest : public ::testing::Test {
+ protected:
+  Dos& MakeDos(std::vector<std::pair<char, std::string>> drives = {},
+               std::vector<std::string> env = {"PATH=/usr/bin:/bin"}) {
+    DosSetup setup;
+    setup.start_folder = dir_.path();
+    setup.drives = std::move(drives);
+    setup.host_environment = std::move(env);
+    dos_.emplace(profile_, clock_, setup, [this](std::string_view b) { console_ += b; });
+    return *dos_;
+  }
+  std::string Host(const std::string& name) const { return dir_ / name; }
+
+  TempDir dir_;
+  MachineProfile profile_;
+  Clock clock_{DateTime{}};
+  std::string console_;
+  std::optional<Dos> dos_;
+};
+
+TEST_F(DosTest, ComponentsAreFoundWithoutCaseAndNewNamesKeepTheirCase) {
+  fs::create_directories(Host("Tools/bin"));
+  WriteFile(Host("Tools/bin/scan.exe"), "scanner");
+  Dos& dos = MakeDos();
+  EXPECT_EQ(dos.HostPathOf("C:\\TOOLS\\BIN\\SCAN.EXE"), Host("Tools/bin/scan.exe"));
+  EXPECT_EQ(dos.HostPathOf("tools\\Bin/Scan.Exe"), Host("Tools/bin/scan.exe"));
+
+  auto h = dos.Create("C:\\TOOLS\\BIN\\KORVANE.CFG");
+  ASSERT_TRUE(h.ok());
+  ASSERT_EQ(dos.Close(h.value), 0);
+  EXPECT_TRUE(fs::exists(Host("Tools/bin/KORVANE.CFG")));
+  // Creating again by another case reuses the file that is there.
+  h = dos.Create("c:\\tools\\bin\\korvane.cfg");
+  ASSERT_TRUE(h.ok());
+  dos.Close(h.value);
+  EXPECT_FALSE(fs::exists(Host("Tools/bin/korvane.cfg")));
+}
+
+TEST_F(DosTest, FileOperationsMoveBlocksAndReportShortCounts) {
+  Dos& dos = MakeDos();
+  const auto h = dos.Create("DATA.BIN");
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(dos.Write(h.value, "abcdefgh", 8).value, 8u);
+  EXPECT_EQ(dos.Seek(h.value, 2).value, 2u);
+  char buf[16] = {};
+  const auto r = dos.Read(h.value, buf, sizeof buf);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.value, 6u);  // the rest of the file
+  EXPECT_EQ(std::string(buf, 6), "cdefgh");
+  ASSERT_EQ(dos.Seek(h.value, 5).value, 5u);
+  EXPECT_EQ(dos.Truncate(h.value), 0);
+  EXPECT_EQ(dos.FileSize(h.value).value, 5u);
+  EXPECT_EQ(dos.Close(h.value), 0);
+  EXPECT_EQ(ReadFile(Host("DATA.BIN")), "abcde");
+  EXPECT_EQ(dos.Close(h.value), dos_error::kInvalidHandle);
+  EXPECT_EQ(dos.Erase("data.bin"), 0);
+  EXPECT_FALSE(fs::exists(Host("DATA.BIN")));
+}
+
+TEST_F(DosTest, ErrorsFollowDosNumbering) {
+  fs::create_directories(Host("sub"));
+  WriteFile(Host("locked.cfg"), "old");
+  fs::permissions(Host("locked.cfg"), fs::perms::owner_read | fs::perms::group_read);
+  Dos& dos = MakeDos();
+  struct Case {
+    const char* what;
+    std::uint16_t error;
+  };
+  const Case opens[] = {
+      {"MISSING.TXT", dos_error::kFileNotFound},
+      {"C:\\NOWHERE\\FILE.TXT", dos_error::kPathNotFound},
+      {"Q:\\FILE.TXT", dos_error::kPathNotFound},
+      {"SUB", dos_error::kAccessDenied},
+      {"LOCKED.CFG", dos_error::kAccessDenied},  // read-only, even for the super-user
+      {"PRN", dos_error::kAccessDenied},
+      {"C:\\SUB\\LPT1.TXT", dos_error::kAccessDenied},
+      {"COM2", dos_error::kAccessDenied},
+  };
+  for (const auto& c : opens) {
+    EXPECT_EQ(dos.Open(c.what, OpenMode::kReadWrite).error, c.error) << c.what;
+  }
+  EXPECT_TRUE(dos.Open("LOCKED.CFG", OpenMode::kRead).ok());
+  EXPECT_EQ(dos.Create("LOCKED.CFG").error, dos_error::kAccessDenied);
+  EXPECT_EQ(dos.CreateStaged("LOCKED.CFG").error, dos_error::kAccessDenied);
+  EXPECT_EQ(dos.Erase("LOCKED.CFG"), dos_error::kAccessDenied);
+  EXPECT_EQ(dos.Create("NOWHERE\\NEW.TXT").error, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.Erase("MISSING.TXT"), dos_error::kFileNotFound);
+  EXPECT_EQ(ReadFile(Host("locked.cfg")), "old");
+}
+
+TEST_F(DosTest, HandlesRunOutAtTwentyWithTheStandardFive) {
+  WriteFile(Host("a.txt"), "a");
+  Dos& dos = MakeDos();
+  for (std::size_t i = Dos::kFirstFileHandle; i < Dos::kMaxHandles; ++i) {
+    ASSERT_TRUE(dos.Open("A.TXT", OpenMode::kRead).ok());
+  }
+  EXPECT_EQ(dos.Open("A.TXT", OpenMode::kRead).error, dos_error::kTooManyOpenFiles);
+  EXPECT_EQ(dos.Create("B.TXT").error, dos_error::kTooManyOpenFiles);
+  EXPECT_FALSE(fs::exists(Host("B.TXT")));
+}
+
+TEST_F(DosTest, AFullDiskIsAShortWrite) {
+  Dos& dos = MakeDos({{'F', "/dev"}});
+  const auto h = dos.Open("F:\\FULL", OpenMode::kWrite);
+  ASSERT_TRUE(h.ok());
+  const auto w = dos.Write(h.value, "abc", 3);
+  EXPECT_EQ(w.error, 0);
+  EXPECT_EQ(w.value, 0u);
+  dos.Close(h.value);
+}
+
+TEST_F(DosTest, StagedCreationReplacesTheOldFileOnlyAtClose) {
+  WriteFile(Host("KORVANE.CFG"), "old contents");
+  Dos& dos = MakeDos();
+  auto h = dos.CreateStaged("KORVANE.CFG");
+  ASSERT_TRUE(h.ok());
+  dos.Write(h.value, "new", 3);
+  EXPECT_EQ(ReadFile(Host("KORVANE.CFG")), "old contents");
+  dos.Abandon(h.value);
+  EXPECT_EQ(ReadFile(Host("KORVANE.CFG")), "old contents");
+
+  h = dos.CreateStaged("KORVANE.CFG");
+  dos.Write(h.value, "new", 3);
+  EXPECT_EQ(dos.Close(h.value), 0);
+  EXPECT_EQ(ReadFile(Host("KORVANE.CFG")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 1);
+}
+
+TEST_F(DosTest, DevicesNulAndCon) {
+  Dos& dos = MakeDos();
+  const auto nul = dos.Create("C:\\SUB\\NUL.TXT");  // a device in any folder, any extension
+  ASSERT_TRUE(nul.ok());
+  EXPECT_EQ(dos.Write(nul.value, "gone", 4).value, 4u);
+  dos.Close(nul.value);
+  const auto con = dos.Open("CON", OpenMode::kWrite);
+  ASSERT_TRUE(con.ok());
+  dos.Write(con.value, "hello\r\n", 7);
+  dos.Write(Dos::kStdOut, "out", 3);
+  EXPECT_EQ(console_, "hello\r\nout");
+  EXPECT_EQ(dos.Write(Dos::kStdPrn, "x", 1).error, dos_error::kAccessDenied);
+}
+
+TEST_F(DosTest, DriveMapAndItsEnvironmentText) {
+  fs::create_directories(Host("data"));
+  Dos& dos = MakeDos({{'d', Host("data")}, {'Z', "/usr"}});
+  EXPECT_EQ(dos.DrivesEnvironmentText(), "C=" + fs::canonical(dir_.path()).string() + ";D=" +
+                                             fs::canonical(Host("data")).string() + ";Z=/usr");
+  // The most specific drive names a host path.
+  EXPECT_EQ(dos.DosPathOf(Host("data") + "/Reports"), "D:\\REPORTS");
+  EXPECT_EQ(dos.DosPathOf(dir_.path()), "C:\\");
+  EXPECT_EQ(dos.DosPathOf("/usr/bin"), "Z:\\BIN");
+  EXPECT_EQ(dos.DosPathOf("/etc"), std::nullopt);
+}
+
+TEST_F(DosTest, EnvironmentGivesDosFormsOfPathAndComspec) {
+  fs::create_directories(Host("bin"));
+  Dos& dos = MakeDos({}, {"PATH=/usr/bin:relative::" + Host("bin"), "SHELL=/bin/bash", "LANG=C"});
+  EXPECT_EQ(dos.GetEnv("PATH"), "Z:\\USR\\BIN;C:\\BIN");
+  EXPECT_EQ(dos.GetEnv("comspec"), "Z:\\BIN\\BASH");
+  EXPECT_EQ(dos.GetEnv("LANG"), "C");
+  EXPECT_EQ(dos.GetEnv("NOSUCH"), "");
+
+  Dos& with_comspec = MakeDos({}, {"COMSPEC=/bin/dash", "SHELL=/bin/bash"});
+  EXPECT_EQ(with_comspec.GetEnv("COMSPEC"), "Z:\\BIN\\DASH");
+  Dos& bare = MakeDos({}, {});
+  EXPECT_EQ(bare.GetEnv("COMSPEC"), "Z:\\BIN\\SH");
+}
+
+TEST_F(DosTest, SearchAlongAListOfFolders) {
+  fs::create_directories(Host("opt/av/bin"));
+  WriteFile(Host("opt/av/bin/scan.exe"), "x");
+  WriteFile(Host("here.exe"), "x");
+  Dos& dos = MakeDos();
+  EXPECT_EQ(dos.SearchPath("SCAN.EXE", "Z:\\NOWHERE;;C:\\OPT\\AV\\BIN"),
+            "C:\\OPT\\AV\\BIN\\SCAN.EXE");
+  EXPECT_EQ(dos.SearchPath("HERE.EXE", "C:\\OPT\\AV\\BIN"), "HERE.EXE");
+  EXPECT_EQ(dos.SearchPath("BIN", "C:\\OPT\\AV"), "");  // folders are not files
+  EXPECT_EQ(dos.SearchPath("CLEAN.EXE", "C:\\OPT\\AV\\BIN\\"), "");
+}
+
+TEST_F(DosTest, CurrentDirectoryAndFullPaths) {
+  fs::create_directories(Host("Work/Deep"));
+  Dos& dos = MakeDos();
+  EXPECT_EQ(dos.CurrentDirectory().value, "C:\\");
+  EXPECT_EQ(dos.FullPath("korvane.vlt"), "C:\\KORVANE.VLT");
+  EXPECT_EQ(dos.ChangeDirectory("work\\deep"), 0);
+  EXPECT_EQ(dos.CurrentDirectory().value, "C:\\WORK\\DEEP");
+  EXPECT_EQ(dos.FullPath("..\\x\\.\\y.txt"), "C:\\WORK\\X\\Y.TXT");
+  EXPECT_EQ(dos.FullPath("\\..\\..\\a"), "C:\\A");  // never above the root
+  EXPECT_EQ(dos.FullPath("z:b"), "Z:\\B");
+  EXPECT_EQ(dos.ChangeDirectory("NOPE"), dos_error::kPathNotFound);
+  EXPECT_EQ(dos.CurrentDirectory('Q').error, dos_error::kInvalidDrive);
+  EXPECT_EQ(dos.SetCurrentDrive('Q'), dos_error::kInvalidDrive);
+}
+
+TEST_F(DosTest, DirectorySearchHonoursAttributesAndPatterns) {
+  fs::create_directories(Host("sub"));
+  WriteFile(Host("b.exe"), "12345");
+  WriteFile(Host("A.COM"), "1");
+  WriteFile(Host("readme"), "");
+  WriteFile(Host(".hidden"), "");
+  WriteFile(Host("sub/x.txt"), "");
+  Dos& dos = MakeDos();
+  auto names = [&](std::string_view pattern, std::uint8_t attrs) {
+    std::vector<std::string> out;
+    SearchRec rec;
+    for (auto e = dos.FindFirst(pattern, attrs, rec); e == 0; e = dos.FindNext(rec)) {
+      out.push_back(rec.name);
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names("*.*", 0), (V{"A.COM", "B.EXE", "README"}));
+  EXPECT_EQ(names("*.*", attr::kAnyFile), (V{".HIDDEN", "A.COM", "B.EXE", "README", "SUB"}));
+  EXPECT_EQ(names("?.EXE", 0), (V{"B.EXE"}));
+  EXPECT_EQ(names("*", 0), (V{"README"}));
+  EXPECT_EQ(names("SUB\\*.*", attr::kDirectory), (V{".", "..", "X.TXT"}));
+  SearchRec rec;
+  ASSERT_EQ(dos.FindFirst("b.*", 0, rec), 0);
+  EXPECT_EQ(rec.size, 5u);
+  EXPECT_EQ(rec.attr, attr::kArchive);
+  EXPECT_EQ(dos.FindFirst("*.ZIP", 0, rec), dos_error::kNoMoreFiles);
+  EXPECT_EQ(dos.FindFirst("NOPE\\*.*", 0, rec), dos_error::kPathNotFound);
+}
+
+TEST_F(DosTest, FreeSpaceComesFromTheProfileWhenGiven) {
+  profile_.free_bytes = 131071;
+  Dos& dos = MakeDos();
+  EXPECT_EQ(dos.FreeSpace().value, 131071u);
+  EXPECT_EQ(dos.FreeSpace('Q').error, dos_error::kInvalidDrive);
+  profile_.free_bytes.reset();
+  EXPECT_GT(MakeDos().FreeSpace('C').value, 0u);
+}
+
+}  // namespace
+}  // namespace pc
