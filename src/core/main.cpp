@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s\n", choice.error.c_str());
     return 2;
   }
-  pc::Clock clock = options.clock ? pc::Clock(*options.clock) : pc::Clock();
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
-  pc::Machine machine(options.profile, clock, *choice.host, dos_setup);
+  pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   (void)machine;
   return 0;
 }

@@ -7,12 +7,18 @@ namespace pc {
 HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
   HostKind kind = options.host == HostKind::kDefault ? preferred : options.host;
   if (kind == HostKind::kDefault) kind = HostKind::kHeadless;
+  HostChoice choice;
   switch (kind) {
-    case HostKind::kHeadless:
-      return {std::make_unique<HeadlessHost>(options), {}};
+    case HostKind::kHeadless: {
+      choice.host = HeadlessHost::Create(options, choice.error);
+      choice.clock = Clock(options.clock ? *options.clock : *Clock::Parse(kDefaultVirtualStart));
+      break;
+    }
     default:
-      return {nullptr, "this host is not available yet; run with --headless"};
+      choice.error = "this host is not available yet; run with --headless";
+      break;
   }
+  return choice;
 }
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "pc/clock.h"
 #include "pc/host.h"
 #include "pc/host_options.h"
 
@@ -11,8 +12,14 @@ namespace pc {
 
 struct HostChoice {
   std::unique_ptr<Host> host;
+  // The machine's clock for this host: virtual for headless runs (from --clock, else
+  // a fixed moment so runs repeat), real time otherwise.
+  Clock clock;
   std::string error;  // why no host could be made (for example no display)
 };
+
+// The virtual clock's start when --clock is not given.
+inline constexpr const char* kDefaultVirtualStart = "2026-01-01T09:00:00";
 
 // `preferred` is the program's default where the options name none.
 HostChoice MakeHost(const HostOptions& options, HostKind preferred);

@@ -1,22 +1,92 @@
 #include "pc/host/headless/headless_host.h"
 
+#include <chrono>
+#include <cstdio>
+
+#include "pc/host/script_file.h"
 #include "pc/machine.h"
 
 namespace pc {
+namespace {
 
-HeadlessHost::HeadlessHost(const HostOptions& /*options*/) {}
+void ReportToStandardError(const std::string& message) {
+  std::fprintf(stderr, "script: %s\n", message.c_str());
+}
 
-void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
-  if (kind == WaitKind::kTime && until && machine_) {
-    machine_->clock().Advance(*until - machine_->clock().Now());
+Millis RealNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, std::string& error) {
+  std::vector<ScriptLine> lines;
+  if (options.keys_file) {
+    LoadedScript loaded = LoadScript(*options.keys_file);
+    if (!loaded.error.empty()) {
+      error = loaded.error;
+      return nullptr;
+    }
+    lines = std::move(loaded.script.lines);
+  }
+  auto host = std::make_unique<HeadlessHost>(std::move(lines));
+  if (options.text_log) {
+    error = host->text_log_.Open(*options.text_log);
+    if (!error.empty()) return nullptr;
+  }
+  return host;
+}
+
+HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
+    : player_(std::move(lines), /*end_quiet_programs=*/true,
+              report ? std::move(report) : ScriptPlayer::Report(ReportToStandardError)) {}
+
+void HeadlessHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
+  Clock& clock = machine_->clock();
+  // A deadline already reached makes this a poll, not a wait: no line runs.
+  if (until && *until <= clock.Now()) return;
+  if (CloseRequested()) {
+    if (until) clock.Advance(*until - clock.Now());
     return;
   }
-  RequestClose();
+  while (true) {
+    const ScriptPlayer::WaitStep step = player_.OnWait(*machine_);
+    switch (step.kind) {
+      case ScriptPlayer::WaitStep::Kind::kInput:
+        return;
+      case ScriptPlayer::WaitStep::Kind::kClose:
+      case ScriptPlayer::WaitStep::Kind::kFinished:
+        RequestClose();
+        return;
+      case ScriptPlayer::WaitStep::Kind::kPassTime:
+        // Time passes to whichever comes first: the program's deadline (the wait
+        // ends there, the rest of the `wait` line later) or the line's end.
+        if (until && *until <= step.until) {
+          clock.Advance(*until - clock.Now());
+          return;
+        }
+        clock.Advance(step.until - clock.Now());
+        break;
+    }
+  }
+}
+
+void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
+  player_.OnProgramTick(*machine_, port, quiet_ms, RealNow());
+  if (player_.Finished() && !CloseRequested()) {
+    RequestClose();
+    port.End();
+  }
 }
 
 void HeadlessHost::ConsoleEcho(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+}
+
+void HeadlessHost::TextDrawn(int x, int y, int style, std::string_view text) {
+  text_log_.Write(x, y, style, text);
 }
 
 }  // namespace pc

@@ -1,18 +1,35 @@
 #pragma once
-// No display: input only from a script, time virtual. (Script engine to come.)
+// No display: input only from the script, time virtual (the machine clock moves
+// only when the program waits, and delays cost no real time). When the script runs
+// out the host asks the program to end, as `close` does.
 
-#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "pc/host.h"
+#include "pc/host/script_player.h"
+#include "pc/host/text_log.h"
 #include "pc/host_options.h"
 
 namespace pc {
 
 class HeadlessHost : public Host {
  public:
-  explicit HeadlessHost(const HostOptions& options);
+  // Builds the host for a run; on a script error or an unusable --text-log file,
+  // returns nothing and says why in `error`.
+  static std::unique_ptr<HeadlessHost> Create(const HostOptions& options, std::string& error);
+
+  // `report` receives what the script could not do (standard error by default).
+  explicit HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report = {});
+
   void Wait(WaitKind kind, std::optional<Millis> until) override;
+  void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
+  void TextDrawn(int x, int y, int style, std::string_view text) override;
+
+ private:
+  ScriptPlayer player_;
+  TextLog text_log_;
 };
 
 }  // namespace pc
