@@ -16,7 +16,9 @@ extern char** environ;
 
 namespace korvane::test {
 
-std::string BinPath(const std::string& name) { return std::string(KORVANE_BIN_DIR) + "/" + name; }
+std::string BinPath(const std::string& name) {
+  return std::string(KORVANE_BIN_DIR) + "/" + name;
+}
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir, const std::vector<std::string>& env) {
@@ -36,8 +38,15 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // An extra entry replaces this process's entry of the same name.
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env_s;
-  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& extra : env) replaced = replaced || name_of(extra) == name_of(entry);
+    if (!replaced) env_s.push_back(entry);
+  }
   env_s.insert(env_s.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (auto& e : env_s) envp.push_back(e.data());

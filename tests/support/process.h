@@ -14,7 +14,7 @@ struct ProcessResult {
 };
 
 // Runs `program` (a path) with `args` in `dir`, with extra environment entries
-// ("NAME=value") added to this process's environment.
+// ("NAME=value") added to this process's environment, replacing entries of the same name.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir, const std::vector<std::string>& env = {});
 

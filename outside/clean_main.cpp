@@ -1,0 +1,191 @@
+// korvane-clean: the reference disinfector the demo installs as CLEAN.EXE. It
+// "cleans" the standard antivirus test string by moving each file that holds it
+// into the quarantine folder QUARANT beside the configuration file. It never
+// deletes anything.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dos_path.h"
+#include "files.h"
+#include "report.h"
+#include "tail.h"
+#include "test_string.h"
+
+namespace outside {
+namespace {
+
+constexpr const char* kConfigName = "KORVANE.CFG";
+constexpr const char* kQuarantineName = "QUARANT";
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+// The folder of the configuration file, found as the shell finds it: the current
+// folder (the shell's current directory), else along PATH; the current folder
+// when it is nowhere.
+std::string ConfigFolder() {
+  const std::string current = CurrentFolder();
+  if (IsFile(current + "/" + MatchName(current, kConfigName))) return current;
+  if (const char* path = std::getenv("PATH")) {
+    std::string list = path;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      const std::string folder = list.substr(start, end - start);
+      if (!folder.empty() && IsFile(folder + "/" + MatchName(folder, kConfigName))) return folder;
+      start = end + 1;
+    }
+  }
+  return current;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  char buffer[8192];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 || write(out, buffer, static_cast<std::size_t>(n)) != n) {
+      ok = false;
+      break;
+    }
+  }
+  ok = fsync(out) == 0 && ok;
+  close(in);
+  ok = close(out) == 0 && ok;
+  if (!ok) unlink(to.c_str());
+  return ok;
+}
+
+// Moves `file` into `quarantine` under its own name, or with ".1", ".2", ... added
+// when that name is taken; nothing there is ever replaced. Returns the new path,
+// or empty when the file could not be moved (it is then left where it was).
+std::string MoveToQuarantine(const std::string& file, const std::string& quarantine) {
+  const std::string name = file.substr(file.rfind('/') + 1);
+  for (int n = 0; n < 1000; ++n) {
+    const std::string target = quarantine + "/" + name + (n == 0 ? "" : "." + std::to_string(n));
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      return target;
+    }
+    if (errno == EINVAL) {
+      // A file system without that kind of rename: a second link, then the first goes.
+      if (link(file.c_str(), target.c_str()) == 0) {
+        if (unlink(file.c_str()) == 0) return target;
+        unlink(target.c_str());
+        return {};
+      }
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EXDEV && errno != EPERM) return {};
+    // Another file system: a copy that is complete before the original goes.
+    if (CopyFile(file, target)) {
+      if (unlink(file.c_str()) == 0) return target;
+      unlink(target.c_str());
+      return {};
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int Clean(const CommandTail& tail) {
+  if (tail.target.empty() || tail.virus_id.empty()) {
+    Report::Say("Usage: CLEAN drive:[\\path] [virus] [/A] [/E extensions] [/REPORT file]");
+    return 1;
+  }
+  const DriveMap drives = DriveMap::FromEnvironment();
+  std::string report_path;
+  if (const auto name = tail.Value("REPORT")) report_path = drives.ToHost(*name).value_or("");
+  Report report(report_path);
+  Report::Say("Korvane reference disinfector");
+  if (report.Failed()) Report::Say("The report file cannot be written.");
+  report.Note("Korvane reference disinfector report");
+
+  if (Upper(tail.virus_id) != kTestStringId) {
+    report.Line(tail.virus_id + " is not known to this disinfector; nothing was changed.");
+    return 1;
+  }
+  const auto host = drives.ToHost(tail.target);
+  if (!host) {
+    report.Line("Drive " + tail.target.substr(0, 2) + " is not available.");
+    return 1;
+  }
+  FileChoice choice;
+  choice.subfolders = true;
+  choice.all_files = tail.Has("A");
+  if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
+  const auto files = FilesToCheck(*host, choice);
+  if (!files) {
+    report.Line(tail.target + " does not exist.");
+    return 1;
+  }
+  report.Line("Looking for " + tail.virus_id + " in " + drives.ToDos(*host).value_or(tail.target));
+
+  const std::string config = ConfigFolder();
+  const std::string quarantine = config + "/" + MatchName(config, kQuarantineName);
+  int moved = 0, failed = 0;
+  for (const auto& file : *files) {
+    const std::string dos = drives.ToDos(file).value_or(file);
+    if (file.compare(0, quarantine.size() + 1, quarantine + "/") == 0) {
+      if (files->size() == 1) report.Line(dos + " is already in quarantine.");
+      continue;
+    }
+    const auto head = ReadHead(file, 128);
+    if (!head || !HoldsTestString(*head)) {
+      if (files->size() == 1) report.Line(dos + " does not hold " + tail.virus_id + ".");
+      continue;
+    }
+    mkdir(quarantine.c_str(), 0755);
+    const std::string to = MoveToQuarantine(file, quarantine);
+    if (to.empty()) {
+      ++failed;
+      report.Line(dos + " holds " + tail.virus_id + " but cannot be moved.");
+      continue;
+    }
+    ++moved;
+    report.Line(dos + " moved to " + drives.ToDos(to).value_or(to));
+  }
+  if (moved == 0 && failed == 0) {
+    report.Line("No file holding " + tail.virus_id + " was found; nothing was changed.");
+  } else {
+    report.Line(std::to_string(moved) + (moved == 1 ? " file" : " files") +
+                " moved to quarantine.");
+  }
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace outside
+
+int main(int argc, char** argv) {
+  return outside::Clean(outside::ParseCommandTail(std::vector<std::string>(argv + 1, argv + argc)));
+}

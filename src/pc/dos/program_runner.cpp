@@ -1,0 +1,244 @@
+#include "pc/dos/program_runner.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "pc/dos/program_keys.h"
+#include "pc/dos/program_session.h"
+#include "pc/dos/program_spawn.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+// How long one wait for output lasts, and how often the host gets a tick while
+// output keeps flowing: short enough for a live window, long enough not to spin.
+constexpr int kPollMs = 10;
+constexpr Millis kTickEveryMs = 15;
+// Output read in one go before the host gets its tick.
+constexpr std::size_t kReadBurst = 64 * 1024;
+
+Millis RealNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// One run of a program: the loop that watches it, and the port the host types to.
+class RunningProgram : public ProgramPort {
+ public:
+  RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program)
+      : machine_(machine), call_(call), pid_(program.pid), master_(program.master) {}
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Whatever way the run is left (also by an exception from the output sink or the
+  // host), nothing of the program outlives it.
+  ~RunningProgram() override {
+    if (!exited_) {
+      SignalSession(pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+    } else if (!SessionMembers(pid_).empty()) {
+      SignalSession(pid_, SIGKILL);
+    }
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    close(master_);
+  }
+
+  void Watch();
+
+  void TypeKey(std::uint16_t key_word) override {
+    if (IsBreakKey(key_word) && (call_.break_mode == BreakMode::kDos || key_word == 0)) {
+      Break();
+      return;
+    }
+    Send(TerminalBytesForKey(key_word));
+  }
+
+  void TypeText(std::string_view text) override { Send(text); }
+
+  void Break() override {
+    if (exited_) return;
+    if (call_.break_mode == BreakMode::kTerminal) {
+      termios modes{};
+      if (tcgetattr(master_, &modes) == 0)
+        Send(std::string(1, static_cast<char>(modes.c_cc[VINTR])));
+      return;
+    }
+    if (ProcessCatchesSignal(pid_, SIGINT)) {
+      // As a terminal would: the foreground group, so helpers it started hear it too.
+      const pid_t group = tcgetpgrp(master_);
+      if (group <= 0 || killpg(group, SIGINT) != 0) kill(pid_, SIGINT);
+      return;
+    }
+    // DOS echoed "^C" and a line end, then called the shell's break handler, which
+    // let the program go on.
+    Deliver("^C\r\n");
+    if (call_.on_break) call_.on_break();
+  }
+
+  void End() override {
+    if (end_requested_) return;
+    end_requested_ = true;
+    end_deadline_ = RealNow() + call_.end_grace_ms;
+    SignalSession(pid_, SIGHUP);
+    SignalSession(pid_, SIGCONT);  // a stopped program must see its hang-up
+  }
+
+  void Send(std::string_view bytes) {
+    if (exited_ || eof_) return;
+    pending_input_.append(bytes);
+    FlushInput();
+  }
+
+ private:
+  void Deliver(std::string_view bytes) {
+    if (call_.output) {
+      call_.output(bytes);
+    } else {
+      machine_.ConsoleWrite(bytes);
+    }
+  }
+
+  void ReadOutput() {
+    char buffer[4096];
+    std::size_t total = 0;
+    while (total < kReadBurst) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        last_output_ = RealNow();
+        total += static_cast<std::size_t>(n);
+        Deliver(std::string_view(buffer, static_cast<std::size_t>(n)));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // EIO: nothing holds the terminal's other side any more and all it wrote
+      // has been read.
+      if (n == 0 || errno != EAGAIN) eof_ = true;
+      return;
+    }
+  }
+
+  void FlushInput() {
+    while (!pending_input_.empty()) {
+      const ssize_t n = write(master_, pending_input_.data(), pending_input_.size());
+      if (n > 0) {
+        pending_input_.erase(0, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (n < 0 && errno != EAGAIN) pending_input_.clear();
+        return;
+      }
+    }
+  }
+
+  bool LeaderExited() const {
+    siginfo_t info{};
+    // Not reaped yet: the process id (and so the session id) stays ours until the
+    // leftovers of the session are dealt with.
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+  }
+
+  // The program has ended: what it left running in its session is hung up, and
+  // killed after the grace period. Returns whether the run is over.
+  bool AfterExit(Millis now) {
+    if (!hung_up_leftovers_) {
+      hung_up_leftovers_ = true;
+      leftover_deadline_ = now + call_.end_grace_ms;
+      SignalSession(pid_, SIGHUP);
+      SignalSession(pid_, SIGCONT);
+    }
+    if (eof_ && SessionMembers(pid_).empty()) return true;
+    if (now < leftover_deadline_) return false;
+    if (!killed_leftovers_) {
+      killed_leftovers_ = true;
+      leftover_deadline_ = now + call_.end_grace_ms;
+      SignalSession(pid_, SIGKILL);
+      return false;
+    }
+    // Whatever still holds the terminal is outside the session.
+    return true;
+  }
+
+  Machine& machine_;
+  const ProgramCall& call_;
+  const pid_t pid_;
+  const int master_;
+  std::string pending_input_;
+  bool exited_ = false;
+  bool eof_ = false;
+  bool end_requested_ = false;
+  bool killed_ = false;
+  bool hung_up_leftovers_ = false;
+  bool killed_leftovers_ = false;
+  Millis end_deadline_ = 0;
+  Millis leftover_deadline_ = 0;
+  Millis last_output_ = RealNow();
+  Millis last_tick_ = RealNow();
+};
+
+void RunningProgram::Watch() {
+  Host& host = machine_.host();
+  for (;;) {
+    if (!end_requested_ && host.CloseRequested()) End();
+    if (end_requested_ && !killed_ && !exited_ && RealNow() >= end_deadline_) {
+      killed_ = true;
+      SignalSession(pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+    }
+    pollfd fd{master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)), 0};
+    // Once the terminal is closed there is nothing to poll; only the end is awaited.
+    const int ready = poll(eof_ ? nullptr : &fd, eof_ ? 0 : 1, kPollMs);
+    if (ready > 0) {
+      if (fd.revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
+      if (fd.revents & POLLOUT) FlushInput();
+    }
+    const Millis now = RealNow();
+    if (!exited_) exited_ = LeaderExited();
+    if (exited_ && AfterExit(now)) return;
+    if (ready == 0 || now - last_tick_ >= kTickEveryMs) {
+      last_tick_ = now;
+      host.ProgramTick(*this, now - last_output_);
+    }
+  }
+}
+
+std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
+  SpawnRequest request;
+  request.path = call.path;
+  request.args.push_back(call.path);
+  for (auto& word : SplitCommandTail(call.tail)) request.args.push_back(std::move(word));
+  request.environment =
+      MergeEnvironment(MergeEnvironment(ProcessEnvironment(), {"TERM=dumb"}), call.environment);
+  request.directory = call.directory;
+  request.columns = call.columns;
+  request.rows = call.rows;
+  request.terminal_signals = call.break_mode == BreakMode::kTerminal;
+
+  SpawnedProgram spawned;
+  if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
+  RunningProgram program(machine_, call, spawned);
+  running_ = &program;
+  struct Forget {
+    RunningProgram*& running;
+    ~Forget() { running = nullptr; }
+  } forget{running_};
+  program.Watch();
+  return 0;
+}
+
+void ProgramRunner::SendInput(std::string_view bytes) {
+  if (running_) running_->Send(bytes);
+}
+
+}  // namespace pc

@@ -1,0 +1,70 @@
+#pragma once
+// Running an outside program the way DOS ran it for the shell: the program gets a
+// pseudo-terminal of its own as its console, every byte it writes reaches the
+// shell's console output in order, keys typed meanwhile reach the program, and
+// the shell's code waits in the call while the host keeps the window alive.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/clock.h"
+
+namespace pc {
+
+class Machine;
+class RunningProgram;
+
+enum class BreakMode {
+  // Ctrl-C as DOS handled it for the shell: a program that handles the interrupt
+  // itself (catches SIGINT) receives it; any other program goes on, "^C" and a
+  // line end are echoed, and the caller's break handler runs.
+  kDos,
+  // Ctrl-C as a terminal handles it: the interrupt character goes through the
+  // terminal's line discipline (the command interpreter of the DOS shell).
+  kTerminal,
+};
+
+struct ProgramCall {
+  std::string path;       // host path of the executable
+  std::string tail;       // the command tail, split at blanks into arguments
+  std::string directory;  // host folder the program starts in; empty: this process's
+  // Entries ("NAME=value") added to the shell's environment or replacing its own,
+  // after TERM=dumb (so TERM may be replaced too).
+  std::vector<std::string> environment;
+  int columns = 80;
+  int rows = 22;
+  BreakMode break_mode = BreakMode::kDos;
+  // Where the program's output goes; empty: Machine::ConsoleWrite.
+  std::function<void(std::string_view)> output;
+  // The shell's break handler (BreakMode::kDos), run after the echoed "^C".
+  std::function<void()> on_break;
+  // Ending the program: how long after the hang-up it may take before it is killed.
+  Millis end_grace_ms = 1000;
+};
+
+class ProgramRunner {
+ public:
+  explicit ProgramRunner(Machine& machine) : machine_(machine) {}
+  ProgramRunner(const ProgramRunner&) = delete;
+  ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+  // Runs the program and returns when it has ended and all it wrote has been
+  // delivered: 0 when it ran (whatever its own exit status), else the DOS error
+  // code of the start (2 missing, 3 path missing, 5 not permitted, 8 no memory,
+  // 11 not an executable), found before the program ran. When the host asks the
+  // program to end (Host::CloseRequested), the program is ended first.
+  std::uint16_t Run(const ProgramCall& call);
+
+  // While Run is in progress: bytes to the program's terminal input (a terminal
+  // emulator's answers to the program's queries).
+  void SendInput(std::string_view bytes);
+
+ private:
+  Machine& machine_;
+  RunningProgram* running_ = nullptr;
+};
+
+}  // namespace pc

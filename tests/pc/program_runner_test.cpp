@@ -1,0 +1,306 @@
+#include "pc/dos/program_runner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "pc/dos/program_keys.h"
+#include "pc/dos/program_session.h"
+#include "pc/machine.h"
+#include "support/process.h"
+
+namespace pc {
+namespace {
+
+using korvane::test::BinPath;
+using korvane::test::ReadFile;
+using korvane::test::TempDir;
+using korvane::test::WriteFile;
+
+// A host that hands each tick to the test, and ends a run that takes too long so
+// a broken runner fails instead of hanging.
+class TickHost : public Host {
+ public:
+  void Wait(WaitKind, std::optional<Millis>) override {}
+  void ProgramTick(ProgramPort& port, Millis quiet_ms) override {
+    if (on_tick) on_tick(port, quiet_ms);
+    if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(20)) RequestClose();
+  }
+  std::function<void(ProgramPort&, Millis)> on_tick;
+
+ private:
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+// No child of this process is left, reaped or not.
+bool NoChildLeft() {
+  errno = 0;
+  return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// Whether a process still lives (gone, or ended and waiting to be reaped, is not).
+bool Alive(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  if (stat.empty()) return false;
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && stat.compare(close + 2, 1, "Z") != 0;
+}
+
+class ProgramRunnerTest : public ::testing::Test {
+ protected:
+  ProgramRunnerTest() : machine_(MachineProfile{}, Clock(DateTime{}), host_) {
+    machine_.SetConsoleHandler([this](std::uint8_t c) { output_.push_back(static_cast<char>(c)); });
+  }
+
+  // The test program installed under a DOS program's name in the test folder.
+  std::string Install(const std::string& name) {
+    const std::string path = dir_ / name;
+    std::filesystem::create_symlink(BinPath("korvane-testprog"), path);
+    return path;
+  }
+
+  ProgramCall Call(const std::string& path, std::string tail = {}) {
+    ProgramCall call;
+    call.path = path;
+    call.tail = std::move(tail);
+    call.directory = dir_.path();
+    return call;
+  }
+
+  std::uint16_t Run(const ProgramCall& call) {
+    ProgramRunner runner(machine_);
+    const std::uint16_t code = runner.Run(call);
+    EXPECT_TRUE(NoChildLeft());
+    return code;
+  }
+
+  // Runs `step` once, at the first tick after the program has printed `text`.
+  void Once(const std::string& text, std::function<void(ProgramPort&)> step) {
+    host_.on_tick = [this, text, step, done = false](ProgramPort& port, Millis) mutable {
+      if (done || output_.find(text) == std::string::npos) return;
+      done = true;
+      step(port);
+    };
+  }
+
+  TempDir dir_;
+  TickHost host_;
+  Machine machine_;
+  std::string output_;
+};
+
+TEST_F(ProgramRunnerTest, TailIsSplitAtBlanksAndNoShellSeesIt) {
+  const std::string program = Install("SCAN.EXE");
+  const std::string long_word(200, 'W');
+  ProgramCall call = Call(
+      program, "C:\\GAMES  /A\t/SUB ; touch made $(touch made) `touch made` 'a b' " + long_word);
+  call.environment = {"KORVANE_TESTPROG_LOG=" + (dir_ / "log")};
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(ReadFile(dir_ / "log"),
+            "SCAN.EXE|C:\\GAMES|/A|/SUB|;|touch|made|$(touch|made)|`touch|made`|'a|b'|" +
+                long_word + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "made"));
+}
+
+TEST_F(ProgramRunnerTest, EveryByteArrivesInOrderAlsoWhenTheProgramEndsAtOnce) {
+  // Bells, backspaces, a bare carriage return, a long line, every byte value, and
+  // far more than the terminal buffers, all written just before the program ends.
+  std::string fixture =
+      "Scanning\x07\r\nC:\\A.EXE\b\b\bCOM\rC:\\B" + std::string(300, 'x') + "\r\n";
+  for (int c = 1; c < 256; ++c) fixture.push_back(static_cast<char>(c));
+  for (int i = 0; fixture.size() < 300000; ++i) fixture += "line " + std::to_string(i) + "\r\n";
+  WriteFile(dir_ / "out", fixture);
+  ProgramCall call = Call(Install("SCAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out")};
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(output_.size(), fixture.size());
+  EXPECT_TRUE(output_ == fixture);
+}
+
+TEST_F(ProgramRunnerTest, LineFeedArrivesAsCrLfThroughAChosenSink) {
+  WriteFile(dir_ / "out", "one\ntwo\n");
+  ProgramCall call = Call(Install("CLEAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_COOKED=1"};
+  std::string sunk;
+  call.output = [&](std::string_view bytes) { sunk.append(bytes); };
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(sunk, "one\r\ntwo\r\n");
+  EXPECT_EQ(output_, "");
+}
+
+TEST_F(ProgramRunnerTest, ProgramSeesAn80By22DumbTerminalAndTheGivenEnvironment) {
+  WriteFile(dir_ / "show", "#!/bin/sh\nstty size\nenv\n");
+  chmod((dir_ / "show").c_str(), 0755);
+  ProgramCall call = Call(dir_ / "show");
+  call.environment = {"KORVANE_DRIVES=C=/tmp;Z=/"};
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(output_.substr(0, 7), "22 80\r\n");
+  EXPECT_NE(output_.find("\r\nTERM=dumb\r\n"), std::string::npos);
+  EXPECT_NE(output_.find("\r\nKORVANE_DRIVES=C=/tmp;Z=/\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramRunnerTest, StartErrorsAreDosCodes) {
+  WriteFile(dir_ / "noexec", "#!/bin/sh\necho ran\n");
+  WriteFile(dir_ / "text", "just text\n");
+  chmod((dir_ / "text").c_str(), 0755);
+  std::filesystem::create_directory(dir_ / "folder");
+  struct Case {
+    std::string path;
+    std::string directory;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {dir_ / "missing.exe", dir_.path(), 2}, {dir_ / "nofolder/scan.exe", dir_.path(), 3},
+      {dir_ / "noexec", dir_.path(), 5},      {dir_ / "text", dir_.path(), 11},
+      {dir_ / "folder", dir_.path(), 11},     {"/bin/true", dir_ / "nofolder", 3},
+  };
+  for (const Case& c : cases) {
+    ProgramCall call = Call(c.path);
+    call.directory = c.directory;
+    EXPECT_EQ(Run(call), c.code) << c.path;
+  }
+  EXPECT_EQ(output_, "");
+}
+
+TEST_F(ProgramRunnerTest, OwnExitStatusIsNotAnError) {
+  ProgramCall call = Call(Install("SCAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_EXIT=3"};
+  EXPECT_EQ(Run(call), 0);
+}
+
+TEST_F(ProgramRunnerTest, KeysTypedReachTheProgram) {
+  WriteFile(dir_ / "out", "ready\r\n");
+  ProgramCall call = Call(Install("SCAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_KEY=3"};
+  Once("ready", [](ProgramPort& port) {
+    port.TypeKey(0x2D78);  // x
+    port.TypeKey(0x4800);  // Up
+    port.TypeText("z");
+  });
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(output_, "ready\r\nKEY x\r\nKEY <1B>[A\r\nKEY z\r\n");
+}
+
+TEST_F(ProgramRunnerTest, BreakReachesAProgramThatCatchesIt) {
+  WriteFile(dir_ / "out", "ready\r\n");
+  ProgramCall call = Call(Install("SCAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_BREAK=1"};
+  int breaks = 0;
+  call.on_break = [&] { ++breaks; };
+  Once("ready", [](ProgramPort& port) { port.Break(); });
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(output_, "ready\r\n^C\r\n");  // printed by the program, which then ended
+  EXPECT_EQ(breaks, 0);
+}
+
+TEST_F(ProgramRunnerTest, BreakOnAnyOtherProgramEchoesAndCallsTheHandlerAndTheProgramGoesOn) {
+  WriteFile(dir_ / "out", "ready\r\n");
+  ProgramCall call = Call(Install("SCAN.EXE"));
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_KEY=1"};
+  std::string seen_by_handler;
+  call.on_break = [&] { seen_by_handler = output_; };
+  Once("ready", [](ProgramPort& port) {
+    port.TypeKey(0x2E03);  // Ctrl-C, from a host that passes it as a key
+    port.TypeKey(0x1579);  // y
+  });
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_EQ(seen_by_handler, "ready\r\n^C\r\n");
+  EXPECT_EQ(output_, "ready\r\n^C\r\nKEY y\r\n");
+}
+
+TEST_F(ProgramRunnerTest, AHangingProgramIsEnded) {
+  WriteFile(dir_ / "out", "ready\r\n");
+  struct Case {
+    const char* how;
+    bool ignores_hangup;
+  };
+  for (const Case c : {Case{"end", false}, Case{"end", true}, Case{"close", false}}) {
+    SCOPED_TRACE(std::string(c.how) + (c.ignores_hangup ? " ignoring the hang-up" : ""));
+    host_.on_tick = {};
+    ProgramCall call = Call(Install(std::string("HANG") + (c.ignores_hangup ? "1" : "0") + c.how));
+    call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_SLEEP=60000",
+                        std::string("KORVANE_TESTPROG_NOHUP=") + (c.ignores_hangup ? "1" : "0")};
+    call.end_grace_ms = 200;
+    output_.clear();
+    const bool close = std::string(c.how) == "close";
+    Once("ready", [&](ProgramPort& port) {
+      if (close) {
+        host_.RequestClose();
+      } else {
+        port.End();
+      }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(call), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  }
+}
+
+TEST_F(ProgramRunnerTest, NothingTheProgramStartedOutlivesIt) {
+  // Jobs in process groups of their own, one still holding the terminal, one not.
+  for (const std::string job : {"sleep 60", "sleep 60 </dev/null >/dev/null 2>&1"}) {
+    SCOPED_TRACE(job);
+    WriteFile(dir_ / "leave", "#!/bin/sh\nset -m\n" + job + " &\necho $! > pid\n");
+    chmod((dir_ / "leave").c_str(), 0755);
+    ProgramCall call = Call(dir_ / "leave");
+    call.end_grace_ms = 200;
+    EXPECT_EQ(Run(call), 0);
+    const pid_t pid = std::stoi(ReadFile(dir_ / "pid"));
+    EXPECT_FALSE(Alive(pid));
+    if (Alive(pid)) kill(pid, SIGKILL);
+  }
+}
+
+TEST(ProgramKeys, KeyWordsBecomeTerminalBytes) {
+  const struct {
+    std::uint16_t key;
+    std::string bytes;
+  } cases[] = {
+      {0x1E61, "a"},
+      {0x1C0D, "\r"},
+      {0x0E08, "\x7f"},
+      {0x011B, "\x1b"},
+      {0x4800, "\x1b[A"},
+      {0x4BE0, "\x1b[D"},
+      {0x4700, "\x1b[H"},
+      {0x5100, "\x1b[6~"},
+      {0x5300, "\x1b[3~"},
+      {0x3B00, "\x1bOP"},
+      {0x4400, "\x1b[21~"},
+      {0x8600, "\x1b[24~"},
+      {0x5400, "\x1b[1;2P"},
+      {0x6700, "\x1b[21;5~"},
+      {0x7700, "\x1b[1;5H"},
+      {0x0F00, "\x1b[Z"},
+      {0x2F00, "\x1bv"},
+      {0x7800,
+       "\x1b"
+       "1"},
+      {0xFF00, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TerminalBytesForKey(c.key), c.bytes) << std::hex << c.key;
+  }
+  EXPECT_TRUE(IsBreakKey(0x2E03));
+  EXPECT_TRUE(IsBreakKey(0x0000));
+  EXPECT_FALSE(IsBreakKey(0x2E63));
+}
+
+TEST(ProgramSession, CaughtSignalsAreReadFromTheStatusMask) {
+  const std::string status = "Name:\tscan\nSigIgn:\t0000000000000002\nSigCgt:\t0000000000004002\n";
+  EXPECT_TRUE(StatusCatchesSignal(status, SIGINT));
+  EXPECT_TRUE(StatusCatchesSignal(status, SIGTERM));
+  EXPECT_FALSE(StatusCatchesSignal(status, SIGHUP));
+  EXPECT_FALSE(StatusCatchesSignal("Name:\tscan\n", SIGINT));
+}
+
+}  // namespace
+}  // namespace pc
