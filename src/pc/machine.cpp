@@ -1,5 +1,7 @@
 #include "pc/machine.h"
 
+#include "pc/video/cp437.h"
+
 namespace pc {
 
 Machine::Machine(const MachineProfile& profile, Clock clock, Host& host, const DosSetup& dos_setup)
@@ -20,6 +22,8 @@ void Machine::ConsoleWrite(std::string_view bytes) {
     for (const char c : bytes) handler(static_cast<std::uint8_t>(c));
     return;
   }
+  // Teletype output on the text screen, as DOS writes to CON without a handler.
+  for (const char c : bytes) video_.text().Teletype(static_cast<std::uint8_t>(c));
   host_.ConsoleEcho(bytes);
 }
 
@@ -29,6 +33,17 @@ Machine::ConsoleHandler Machine::SetConsoleHandler(ConsoleHandler handler) {
 }
 
 std::vector<std::string> Machine::ScreenText() const {
+  if (video_.Mode() == VideoMode::kText) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      std::string line;
+      for (int col = 0; col < TextScreen::kColumns; ++col) {
+        AppendUtf8(line, Cp437ToUnicode(video_.text().Cell(col, row).ch));
+      }
+      rows.push_back(std::move(line));
+    }
+    return rows;
+  }
   return screen_text_source_ ? screen_text_source_() : std::vector<std::string>{};
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The EGA/VGA adapter: four bit planes, the registers the programs write, display
-// pages, and the 80 x 25 text screen. (Placeholder until the video model lands;
-// the presentation interface below is what hosts use.)
+// The EGA/VGA adapter: four bit planes with the registers the programs write,
+// display pages and the visual page, the 80 x 25 text screen, the BIOS mode, and
+// our graphics library drawing into the planes. Hosts present it through Mode(),
+// Render(), Palette() and Generation().
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "pc/profile.h"
+#include "pc/video/ega_planes.h"
+#include "pc/video/graph.h"
+#include "pc/video/text_screen.h"
 
 namespace pc {
 
@@ -24,24 +28,61 @@ struct Frame {
 
 class Video {
  public:
-  explicit Video(const MachineProfile& profile) : memory_bytes_(profile.VideoMemoryBytes()) {}
+  // BIOS video modes the programs use.
+  static constexpr std::uint8_t kModeTextGrey = 0x02;
+  static constexpr std::uint8_t kModeTextColour = 0x03;
+  static constexpr std::uint8_t kModeTextMono = 0x07;
+  static constexpr std::uint8_t kModeEga640x200 = 0x0E;
+  // One page of the 640 x 200 mode: 16000 bytes per plane, rounded up to 16 KB.
+  static constexpr std::uint32_t kPageBytes = 0x4000;
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 200;
+  static constexpr int kBytesPerRow = 80;
+
+  explicit Video(const MachineProfile& profile);
+  Video(const Video&) = delete;
+  Video& operator=(const Video&) = delete;
+
+  // Display memory of the adapter in bytes (the EGA information call reports it).
   std::uint32_t MemoryBytes() const { return memory_bytes_; }
   // Bumped on every change a host would have to present.
-  std::uint64_t Generation() const { return generation_; }
-  VideoMode Mode() const { return mode_; }
-  Frame Render() const { return Frame{640, 400, std::vector<std::uint8_t>(640 * 400, 0)}; }
-  // The default 16-colour palette as 0xRRGGBB.
-  static const std::array<std::uint32_t, 16>& Palette() {
-    static constexpr std::array<std::uint32_t, 16> kPalette = {
-        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-    return kPalette;
+  std::uint64_t Generation() const;
+  VideoMode Mode() const {
+    return mode_ == kModeEga640x200 ? VideoMode::kGraphics : VideoMode::kText;
   }
+  Frame Render() const;
+  // The default 16-colour palette as 0xRRGGBB.
+  static const std::array<std::uint32_t, 16>& Palette();
+
+  // Video BIOS set mode: clears the screen of the new mode, resets the registers,
+  // the cursor and the visual page. Modes the adapter cannot show are ignored.
+  void SetBiosMode(std::uint8_t mode);
+  std::uint8_t BiosMode() const { return mode_; }
+
+  // Graphics pages: page k lies at plane offset k * 4000h.
+  int PageCount() const;
+  void SetVisualPage(int page);
+  int VisualPage() const { return visual_page_; }
+
+  EgaPlanes& planes() { return planes_; }
+  const EgaPlanes& planes() const { return planes_; }
+  TextScreen& text() { return text_; }
+  const TextScreen& text() const { return text_; }
+  Graph& graph() { return graph_; }
+  const MachineProfile& profile() const { return profile_; }
 
  private:
+  Frame RenderGraphics() const;
+  Frame RenderText() const;
+
+  MachineProfile profile_;
   std::uint32_t memory_bytes_;
-  std::uint64_t generation_ = 0;
-  VideoMode mode_ = VideoMode::kText;
+  EgaPlanes planes_;
+  TextScreen text_;
+  Graph graph_;
+  std::uint8_t mode_ = kModeTextColour;
+  int visual_page_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace pc
