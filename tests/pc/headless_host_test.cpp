@@ -16,7 +16,10 @@ using korvane::test::TempDir;
 struct ScriptedMachine {
   explicit ScriptedMachine(const std::string& script)
       : host(ParseScript(script).lines, [this](const std::string& r) { reports.push_back(r); }),
-        machine(MachineProfile{}, Clock(*Clock::Parse("2026-01-01T09:00:00")), host) {}
+        machine(MachineProfile{}, Clock(*Clock::Parse("2026-01-01T09:00:00")), host) {
+    // In graphics mode the screen text is what the program offers as its source.
+    machine.video().SetBiosMode(Video::kModeEga640x200);
+  }
   std::vector<std::string> reports;
   HeadlessHost host;
   Machine machine;
