@@ -56,7 +56,8 @@ bool Alive(pid_t pid) {
 
 class ProgramRunnerTest : public ::testing::Test {
  protected:
-  ProgramRunnerTest() : machine_(MachineProfile{}, Clock(DateTime{}), host_) {
+  ProgramRunnerTest()
+      : machine_(MachineProfile{}, Clock(DateTime{}), host_, DosSetup{dir_.path(), {}, {}}) {
     machine_.SetConsoleHandler([this](std::uint8_t c) { output_.push_back(static_cast<char>(c)); });
   }
 
@@ -168,6 +169,22 @@ TEST_F(ProgramRunnerTest, StartErrorsAreDosCodes) {
     EXPECT_EQ(Run(call), c.code) << c.path;
   }
   EXPECT_EQ(output_, "");
+}
+
+TEST_F(ProgramRunnerTest, DosPathsAreFoundThroughTheDrives) {
+  std::filesystem::create_directory(dir_ / "Tools");
+  WriteFile(dir_ / "Tools/where", "#!/bin/sh\npwd\necho \"$KORVANE_DRIVES\" \"$1\"\n");
+  chmod((dir_ / "Tools/where").c_str(), 0755);
+  ASSERT_EQ(machine_.dos().ChangeDirectory("C:\\TOOLS"), 0);
+  ProgramRunner runner(machine_);
+  EXPECT_EQ(runner.RunDos("where", "C:\\GAMES"), 0);
+  EXPECT_EQ(output_,
+            dir_ / "Tools\r\n" + machine_.dos().DrivesEnvironmentText() + " C:\\GAMES\r\n");
+  EXPECT_EQ(runner.RunDos("C:\\TOOLS\\SCAN.EXE", ""), 2);
+  EXPECT_EQ(runner.RunDos("C:\\NONE\\SCAN.EXE", ""), 3);
+  EXPECT_EQ(runner.RunDos("Q:\\SCAN.EXE", ""), 3);
+  EXPECT_EQ(runner.RunDos("C:\\NUL", ""), 5);
+  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST_F(ProgramRunnerTest, OwnExitStatusIsNotAnError) {

@@ -237,6 +237,25 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   return 0;
 }
 
+std::uint16_t ProgramRunner::RunDos(std::string_view dos_path, std::string_view tail,
+                                    ProgramCall call) {
+  const Dos& dos = machine_.dos();
+  const auto host = dos.HostPathOf(dos_path);
+  if (!host) {
+    const auto cut = dos_path.find_last_of("\\/:");
+    const auto name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
+    return DeviceOf(name) != DosDevice::kNone ? dos_error::kAccessDenied : dos_error::kPathNotFound;
+  }
+  call.path = *host;
+  call.tail = std::string(tail);
+  if (const auto current = dos.CurrentDirectory(); current.ok()) {
+    call.directory = dos.HostPathOf(current.value).value_or(std::string());
+  }
+  call.environment.insert(call.environment.begin(),
+                          "KORVANE_DRIVES=" + dos.DrivesEnvironmentText());
+  return Run(call);
+}
+
 void ProgramRunner::SendInput(std::string_view bytes) {
   if (running_) running_->Send(bytes);
 }

@@ -58,6 +58,13 @@ class ProgramRunner {
   // program to end (Host::CloseRequested), the program is ended first.
   std::uint16_t Run(const ProgramCall& call);
 
+  // Runs the program a DOS path names, as DOS ran it for the shell: the file found
+  // through the drives (names matched without regard to case), started in the
+  // current directory of the current drive, with the map of drives in
+  // KORVANE_DRIVES (before the call's own entries). The call's path and folder
+  // are set here. A path that names no host file gives 2 or 3, a device 5.
+  std::uint16_t RunDos(std::string_view dos_path, std::string_view tail, ProgramCall call = {});
+
   // While Run is in progress: bytes to the program's terminal input (a terminal
   // emulator's answers to the program's queries).
   void SendInput(std::string_view bytes);

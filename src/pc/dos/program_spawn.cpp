@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include "pc/dos/dos_error.h"
+
 extern char** environ;
 
 namespace pc {
@@ -120,26 +122,27 @@ std::vector<std::string> ProcessEnvironment() {
 }
 
 std::uint16_t DosCodeForStartError(int error) {
+  using namespace dos_error;
   switch (error) {
     case ENOENT:
-      return 2;  // file not found
+      return kFileNotFound;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
-      return 3;  // path not found
+      return kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;  // too many open files
+      return kTooManyOpenFiles;
     case ENOMEM:
     case EAGAIN:
     case E2BIG:
-      return 8;  // not enough memory
+      return kNotEnoughMemory;
     case ENOEXEC:
     case EISDIR:
     case ELIBBAD:
-      return 11;  // invalid format
+      return kInvalidFormat;
     default:
-      return 5;  // access denied
+      return kAccessDenied;
   }
 }
 
@@ -147,7 +150,8 @@ std::uint16_t SpawnOnTerminal(const SpawnRequest& request, SpawnedProgram& progr
   // What can be told before anything starts: a missing file, a missing path, a
   // folder or device in place of a program.
   struct stat info {};
-  if (request.path.empty()) return 2;
+  using namespace dos_error;
+  if (request.path.empty()) return kFileNotFound;
   if (stat(request.path.c_str(), &info) != 0) {
     const int error = errno;
     // A name missing from a folder that is there is a missing file; a missing
@@ -155,18 +159,18 @@ std::uint16_t SpawnOnTerminal(const SpawnRequest& request, SpawnedProgram& progr
     const auto slash = request.path.rfind('/');
     if (error == ENOENT && slash != std::string::npos && slash > 0 &&
         stat(request.path.substr(0, slash).c_str(), &info) != 0) {
-      return 3;
+      return kPathNotFound;
     }
     return DosCodeForStartError(error);
   }
-  if (!S_ISREG(info.st_mode)) return 11;
+  if (!S_ISREG(info.st_mode)) return kInvalidFormat;
 
   winsize size{};
   size.ws_col = static_cast<unsigned short>(request.columns);
   size.ws_row = static_cast<unsigned short>(request.rows);
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    return errno == EMFILE || errno == ENFILE ? 4 : 8;
+    return errno == EMFILE || errno == ENFILE ? kTooManyOpenFiles : kNotEnoughMemory;
   }
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
@@ -201,7 +205,8 @@ std::uint16_t SpawnOnTerminal(const SpawnRequest& request, SpawnedProgram& progr
   if (pid < 0) {
     close(report[0]);
     close(master);
-    return fork_error == EAGAIN || fork_error == ENOMEM ? 8 : DosCodeForStartError(fork_error);
+    return fork_error == EAGAIN || fork_error == ENOMEM ? kNotEnoughMemory
+                                                        : DosCodeForStartError(fork_error);
   }
   StartFailure failure{};
   const bool failed = ReadAll(report[0], &failure, sizeof failure);
@@ -214,7 +219,7 @@ std::uint16_t SpawnOnTerminal(const SpawnRequest& request, SpawnedProgram& progr
       return failure.error == ENOENT ? 3 : DosCodeForStartError(failure.error);
     // The file was there a moment ago: a missing loader or interpreter means this
     // machine cannot run that kind of program.
-    return failure.error == ENOENT ? 11 : DosCodeForStartError(failure.error);
+    return failure.error == ENOENT ? kInvalidFormat : DosCodeForStartError(failure.error);
   }
   program.pid = pid;
   program.master = master;
