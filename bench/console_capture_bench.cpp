@@ -1,0 +1,101 @@
+// Console capture throughput: a program's output read through its pseudo-terminal
+// by the program runner, against the same program writing into a plain pipe in
+// the same run. Compare the two bytes-per-second figures as a ratio.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pc/dos/program_runner.h"
+#include "pc/machine.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kFixtureBytes = 4 * 1024 * 1024;
+
+class QuietHost : public pc::Host {
+ public:
+  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
+};
+
+// A file of scanner-like lines for the program to print, made for each benchmark.
+class CaptureFixture : public benchmark::Fixture {
+ public:
+  void SetUp(const benchmark::State&) override {
+    path_ = std::string(P_tmpdir) + "/korvane-bench-" + std::to_string(getpid());
+    std::ofstream out(path_, std::ios::binary);
+    std::size_t written = 0;
+    for (int i = 0; written < kFixtureBytes; ++i) {
+      const std::string line = "C:\\GAMES\\FILE" + std::to_string(i) + ".EXE  ok\r\n";
+      out << line;
+      written += line.size();
+    }
+  }
+  void TearDown(const benchmark::State&) override { std::remove(path_.c_str()); }
+
+ protected:
+  std::string path_;
+};
+
+std::string TestProgram() {
+  return std::string(KORVANE_BIN_DIR) + "/korvane-testprog";
+}
+
+BENCHMARK_DEFINE_F(CaptureFixture, ThroughTerminal)(benchmark::State& state) {
+  QuietHost host;
+  pc::Machine machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host);
+  pc::ProgramCall call;
+  call.path = TestProgram();
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + path_};
+  std::size_t bytes = 0;
+  machine.SetConsoleHandler([&bytes](std::uint8_t) { ++bytes; });
+  for (auto _ : state) {
+    pc::ProgramRunner runner(machine);
+    if (runner.Run(call) != 0) state.SkipWithError("the test program did not start");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_REGISTER_F(CaptureFixture, ThroughTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: the same program, its output read from a pipe.
+BENCHMARK_DEFINE_F(CaptureFixture, PipeBaseline)(benchmark::State& state) {
+  const std::string program = TestProgram();
+  const std::string setting = "KORVANE_TESTPROG_OUTPUT=" + path_;
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(const_cast<char*>(setting.c_str()));
+  env.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::size_t bytes = 0;
+  std::vector<char> buffer(64 * 1024);
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) state.SkipWithError("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) > 0;) {
+      bytes += static_cast<std::size_t>(n);
+    }
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_REGISTER_F(CaptureFixture, PipeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
