@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return parsed.error.empty() ? 0 : 2;
   }
   const pc::HostOptions& options = *parsed.options;
-  auto choice = pc::MakeHost(options, pc::HostKind::kHeadless);
+  auto choice = pc::MakeHost(options, pc::HostKind::kWindow);
   if (!choice.host) {
     std::fprintf(stderr, "korvane: %s\n", choice.error.c_str());
     return 2;

@@ -1,21 +1,64 @@
 #include "pc/host/host_factory.h"
 
+#include <cstdlib>
+
 #include "pc/host/headless/headless_host.h"
+#include "pc/host/sdl/sdl_host.h"
 
 namespace pc {
+namespace {
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+std::string ProgramName(const HostOptions& options) {
+  const std::string& path = options.program_path;
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? "korvane" : name;
+}
+
+std::string HowToRunWithoutAWindow(const HostOptions& options) {
+  const std::string name = ProgramName(options);
+  return "to run without a window, give the input as a script:\n  " + name +
+         " --headless --keys FILE   (script lines: key F1, type TEXT, click X Y, wait 5s, "
+         "shot FILE.png, ...)\nor run it in this terminal:\n  " +
+         name + " --terminal";
+}
+
+}  // namespace
 
 HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
   HostKind kind = options.host == HostKind::kDefault ? preferred : options.host;
   if (kind == HostKind::kDefault) kind = HostKind::kHeadless;
   HostChoice choice;
   switch (kind) {
-    case HostKind::kHeadless: {
+    case HostKind::kHeadless:
       choice.host = HeadlessHost::Create(options, choice.error);
       choice.clock = Clock(options.clock ? *options.clock : *Clock::Parse(kDefaultVirtualStart));
       break;
+    case HostKind::kWindow: {
+      const bool chosen = options.host == HostKind::kWindow;
+      if (!chosen && !DisplayNamed()) {
+        choice.error =
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n" +
+            HowToRunWithoutAWindow(options);
+        break;
+      }
+      choice.host = SdlHost::Create(options, choice.error);
+      if (!choice.host && !chosen && choice.error.rfind("cannot", 0) == 0) {
+        choice.error += ";\n" + HowToRunWithoutAWindow(options);
+      }
+      break;
     }
+    case HostKind::kTerminal:
     default:
-      choice.error = "this host is not available yet; run with --headless";
+      choice.error = "the terminal host is not available yet; run with --headless or --window";
       break;
   }
   return choice;
