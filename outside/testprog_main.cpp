@@ -44,10 +44,15 @@ std::string SettingSuffix(const std::string& name) {
 
 class Settings {
  public:
-  explicit Settings(std::string suffix) : suffix_(std::move(suffix)) {}
-  // KORVANE_TESTPROG_<KEY>_<NAME> first, then KORVANE_TESTPROG_<KEY>.
+  Settings(std::string suffix, long run) : suffix_(std::move(suffix)), run_(run) {}
+  // KORVANE_TESTPROG_<KEY>_<NAME>_<RUN> (when runs are counted), then
+  // KORVANE_TESTPROG_<KEY>_<NAME>, then KORVANE_TESTPROG_<KEY>.
   std::string Get(const std::string& key) const {
     const std::string base = "KORVANE_TESTPROG_" + key;
+    if (run_ > 0) {
+      const std::string name = base + "_" + suffix_ + "_" + std::to_string(run_);
+      if (const char* v = std::getenv(name.c_str())) return v;
+    }
     if (const char* v = std::getenv((base + "_" + suffix_).c_str())) return v;
     if (const char* v = std::getenv(base.c_str())) return v;
     return {};
@@ -56,7 +61,27 @@ class Settings {
 
  private:
   std::string suffix_;
+  long run_;
 };
+
+// Appends this run's line to the log and returns how many runs of `name` the log
+// holds now (this one included); 0 without a log.
+long LogRun(const std::string& name, const std::vector<std::string>& args) {
+  const char* log = std::getenv("KORVANE_TESTPROG_LOG");
+  if (!log) return 0;
+  std::string line = name;
+  for (const auto& a : args) line += "|" + a;
+  if (std::FILE* f = std::fopen(log, "ab")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+  std::ifstream in(log, std::ios::binary);
+  long runs = 0;
+  for (std::string logged; std::getline(in, logged);) {
+    if (logged.substr(0, logged.find('|')) == name) ++runs;
+  }
+  return runs;
+}
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -148,17 +173,8 @@ void SleepMs(long ms) {
 
 int Run(int argc, char** argv) {
   const std::string name = BaseName(argv[0]);
-  const Settings settings(SettingSuffix(name));
   const std::vector<std::string> args(argv + 1, argv + argc);
-
-  if (const char* log = std::getenv("KORVANE_TESTPROG_LOG")) {
-    std::string line = name;
-    for (const auto& a : args) line += "|" + a;
-    if (std::FILE* f = std::fopen(log, "ab")) {
-      std::fprintf(f, "%s\n", line.c_str());
-      std::fclose(f);
-    }
-  }
+  const Settings settings(SettingSuffix(name), LogRun(name, args));
 
   if (settings.Get("NOHUP") == "1") signal(SIGHUP, SIG_IGN);
   const bool tty = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);

@@ -151,5 +151,25 @@ TEST_F(OutsideProgramsTest, QuarantineIsBesideTheConfigurationFileFoundAlongPath
   EXPECT_TRUE(fs::exists(config / "QUARANT/ROOT.COM")) << r.out;
 }
 
+TEST_F(OutsideProgramsTest, TestProgramTakesSettingsForItsNameAndItsRun) {
+  fs::create_symlink(BinPath("korvane-testprog"), drive_ / "CLEAN.EXE");
+  WriteFile(drive_ / "all", "every run\r\n");
+  WriteFile(drive_ / "second", "^C\r\n");
+  const std::vector<std::string> env = {"KORVANE_TESTPROG_LOG=" + (drive_ / "log"),
+                                        "KORVANE_TESTPROG_OUTPUT=" + (drive_ / "all"),
+                                        "KORVANE_TESTPROG_OUTPUT_CLEAN_2=" + (drive_ / "second")};
+  std::string outputs;
+  for (int run = 0; run < 3; ++run) {
+    outputs +=
+        RunProcess(drive_ / "CLEAN.EXE", {"C:\\X.EXE", "[EICAR]", "/NOMEM"}, drive_.path(), env)
+            .out;
+  }
+  EXPECT_EQ(outputs, "every run\r\n^C\r\nevery run\r\n");
+  EXPECT_EQ(ReadFile(drive_ / "log"),
+            "CLEAN.EXE|C:\\X.EXE|[EICAR]|/NOMEM\n"
+            "CLEAN.EXE|C:\\X.EXE|[EICAR]|/NOMEM\n"
+            "CLEAN.EXE|C:\\X.EXE|[EICAR]|/NOMEM\n");
+}
+
 }  // namespace
 }  // namespace korvane::test
