@@ -14,6 +14,8 @@
 
 #include "pc/dos/program_keys.h"
 #include "pc/dos/program_session.h"
+#include "pc/host/headless/headless_host.h"
+#include "pc/host/script.h"
 #include "pc/machine.h"
 #include "support/process.h"
 
@@ -274,6 +276,29 @@ TEST_F(ProgramRunnerTest, NothingTheProgramStartedOutlivesIt) {
     EXPECT_FALSE(Alive(pid));
     if (Alive(pid)) kill(pid, SIGKILL);
   }
+}
+
+TEST(ProgramRunnerHeadless, ScriptLinesForTheProgramReachIt) {
+  TempDir dir;
+  const std::string program = dir / "SCAN.EXE";
+  std::filesystem::create_symlink(BinPath("korvane-testprog"), program);
+  WriteFile(dir / "out", "ready\r\n");
+  const Script script =
+      ParseScript("program-key Up\nprogram-type y\nprogram-key Ctrl-C\nprogram-key q\nwait 5s\n");
+  ASSERT_TRUE(script.errors.empty());
+  HeadlessHost host(script.lines);
+  Machine machine(MachineProfile{}, Clock(DateTime{}), host, DosSetup{dir.path(), {}, {}});
+  std::string output;
+  machine.SetConsoleHandler([&](std::uint8_t c) { output.push_back(static_cast<char>(c)); });
+  ProgramCall call;
+  call.path = program;
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir / "out"), "KORVANE_TESTPROG_KEY=3"};
+  int breaks = 0;
+  call.on_break = [&] { ++breaks; };
+  ProgramRunner runner(machine);
+  EXPECT_EQ(runner.Run(call), 0);
+  EXPECT_EQ(output, "ready\r\nKEY <1B>[A\r\nKEY y\r\n^C\r\nKEY q\r\n");
+  EXPECT_EQ(breaks, 1);
 }
 
 TEST(ProgramKeys, KeyWordsBecomeTerminalBytes) {
