@@ -235,6 +235,20 @@ TEST_F(ProgramRunnerTest, BreakOnAnyOtherProgramEchoesAndCallsTheHandlerAndThePr
   EXPECT_EQ(output_, "ready\r\n^C\r\nKEY y\r\n");
 }
 
+TEST_F(ProgramRunnerTest, BreakInTerminalModeIsTheTerminalsInterrupt) {
+  WriteFile(dir_ / "out", "ready\r\n");
+  ProgramCall call = Call(Install("COMMAND"));
+  call.break_mode = BreakMode::kTerminal;
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_SLEEP=60000"};
+  int breaks = 0;
+  call.on_break = [&] { ++breaks; };
+  Once("ready", [](ProgramPort& port) { port.TypeKey(0x0000); });  // Ctrl-Break
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(call), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(breaks, 0);
+}
+
 TEST_F(ProgramRunnerTest, AHangingProgramIsEnded) {
   WriteFile(dir_ / "out", "ready\r\n");
   struct Case {

@@ -69,8 +69,10 @@ class RunningProgram : public ProgramPort {
     if (exited_) return;
     if (call_.break_mode == BreakMode::kTerminal) {
       termios modes{};
-      if (tcgetattr(master_, &modes) == 0)
+      // The termios calls on the master side reach the program's side.
+      if (tcgetattr(master_, &modes) == 0) {
         Send(std::string(1, static_cast<char>(modes.c_cc[VINTR])));
+      }
       return;
     }
     if (ProcessCatchesSignal(pid_, SIGINT)) {
