@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/shell.h"
 #include "pc/host/host_factory.h"
 #include "pc/machine.h"
 
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
-  (void)machine;
-  return 0;
+  korvane::Shell shell(machine, options.program_path, options.program_args);
+  return shell.Run();
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The configuration module: the ConfigRecord held in memory for the whole run,
+// the values kept with it, and the configuration file KORVANE.CFG (the record,
+// then the virus records). The file is opened and closed around every operation.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/config_record.h"
+#include "pc/machine.h"
+#include "screen/text/dos_file.h"
+#include "viruslist/virus_record.h"
+
+namespace korvane {
+
+class Config {
+ public:
+  explicit Config(pc::Machine& machine);
+
+  ConfigRecord Record = DefaultConfigRecord();
+
+  // Kept with the record, not stored.
+  std::string ConfigDir;                       // folder of the file, "\" at the end when not empty
+  std::string ConfigFileName = "KORVANE.CFG";  // replaced at start-up from the program's name
+  std::array<char, 8> ExpectedSignature{};     // the message table's signature
+  std::string ScanProgramDir, NetScanProgramDir, CleanProgramDir;
+  bool ConfigChanged = false;
+  bool ConfigObsolete = false;
+  std::uint16_t VirusCount = 0;
+  std::string CommandInterpreter;  // COMSPEC
+  char ScanDrive = 'C';            // drive offered first by the scan and Clean Up dialogs
+  std::uint16_t SaverDelay = 0;    // minutes
+
+  pc::Machine& machine() { return machine_; }
+  std::string ConfigPath() const { return ConfigDir + ConfigFileName; }
+  // The open configuration file; the virus records are read and written through it.
+  text::DosFile& File() { return file_; }
+
+  void OpenConfigFile();
+  void CloseConfigFile();
+  // Reads the record from the open file; a short or foreign header sets ConfigObsolete.
+  void ReadConfigHeader();
+  void WriteConfigHeader();
+
+  // Writes the record over the file's header; clears ConfigChanged. With
+  // `show_status` the status display (installed by the screen) runs first.
+  void SaveConfig(bool show_status);
+  void SetSaveStatusDisplay(std::function<void()> display) {
+    save_status_display_ = std::move(display);
+  }
+
+  // The directory of each outside program: ProgramDir when the program is
+  // there, else where the search path finds it.
+  void LocatePrograms(std::string_view search_path);
+
+  // The start-up step: finds, reads or creates the file. `program_path` is the
+  // shell's own program file, `search_path` the DOS PATH; the virus chosen for
+  // Clean Up is read into `clean_virus_record`. Ends the program with exit code
+  // 255 when the file is refused.
+  void LoadConfig(std::string_view program_path, std::string_view search_path,
+                  VirusRecord& clean_virus_record);
+
+  // "KORVANE.CFG" from a program path such as "/usr/bin/korvane".
+  static std::string ConfigFileNameFor(std::string_view program_path);
+
+ private:
+  pc::Machine& machine_;
+  text::DosFile file_;
+  std::function<void()> save_status_display_;
+};
+
+}  // namespace korvane

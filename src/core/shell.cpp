@@ -1,0 +1,135 @@
+#include "core/shell.h"
+
+#include <new>
+
+#include "core/command_line.h"
+#include "core/message_table.h"
+
+namespace korvane {
+
+Shell::Shell(pc::Machine& m, std::string program_path, std::vector<std::string> params)
+    : machine(m), config(m), program_path_(std::move(program_path)), params_(std::move(params)) {}
+
+int Shell::Run() {
+  try {
+    Startup();
+  } catch (const pc::RunError& e) {
+    termination = {e.code, e};
+  } catch (const pc::Halt& h) {
+    termination.ExitCode = h.exit_code;
+  } catch (const pc::CloseRequest&) {
+    // The host asked the program to end: a normal end.
+  } catch (const std::bad_alloc&) {
+    try {
+      pc::RaiseRunError(203);  // heap overflow
+    } catch (const pc::RunError& e) {
+      termination = {e.code, e};
+    }
+  }
+  ExitSteps.Run();
+  return 0;
+}
+
+void Shell::Startup() {
+  // 1. The run time and the text and graphics libraries are ready with the machine.
+  // 2. The core start-up: exit handler, signature, command line and checks.
+  CoreStartup();
+  // 3. Fonts and the graphics driver.
+  // 4. The mouse, unless core.MouseDisabled.
+  // 5. The field utilities read the search path once.
+  SearchPath = machine.dos().GetEnv("PATH");
+  PushExitStep("field utilities", [] {});
+  // 6. Output capture.
+  // 7. The dialog module.
+  // 8. The configuration file.
+  config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
+  // 9. The start-up screen, 10. the menu's hot keys, 11. the unattended scan of
+  // core.AutoDrives and 12. the main menu follow with the graphics screen; until
+  // then the run ends here.
+}
+
+void Shell::CoreStartup() {
+  PushExitStep("exit handler", [this] { ExitHandler(); });
+  // The whole program is in memory: there is no overlay code to open (bit 1).
+  const std::string_view signature = MessageSignature();
+  std::copy(signature.begin(), signature.end(), config.ExpectedSignature.begin());
+  virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
+  EnvironmentChecks();
+  if (core.StartupFailures != 0) throw pc::Halt{0};
+}
+
+void Shell::EnvironmentChecks() {
+  const pc::Adapter adapter = machine.profile().adapter;
+  const CommandLine cl = ReadCommandLine(params_);
+  core.AutoDrives = cl.AutoDrives;
+  core.AutoQuit = cl.AutoQuit;
+  core.MouseDisabled = cl.MouseDisabled;
+  if (!cl.SkipMachineChecks) {
+    const bool ega = adapter == pc::Adapter::kEga || adapter == pc::Adapter::kEga64 ||
+                     adapter == pc::Adapter::kEgaMono || adapter == pc::Adapter::kVga;
+    if (!ega) core.StartupFailures |= startup_failure::kAdapter;
+    const pc::Dos& dos = machine.dos();
+    if (dos.VersionMajor() * 100 + dos.VersionMinor() < 210) {
+      core.StartupFailures |= startup_failure::kDosVersion;
+    }
+  }
+  if (cl.ChosenPlace) {
+    buffer.Place = *cl.ChosenPlace;
+    if (buffer.Place == BufferPlace::kExpandedMemory) {
+      InitExpandedMemory(machine, buffer);
+      // Forced expanded memory that is not there: choose as if nothing was forced.
+      if (!buffer.ExpandedReady) ChooseBufferPlace(machine, buffer);
+    }
+  } else {
+    ChooseBufferPlace(machine, buffer);
+  }
+  if (buffer.Place == BufferPlace::kSwapFile) {
+    // Chained before the file exists, so that no end leaves it behind.
+    PushExitStep("swap file", [this] { RemoveSwapFile(machine, buffer); });
+    CreateSwapFile(machine, buffer);
+  } else if (buffer.Place == BufferPlace::kNone) {
+    core.StartupFailures |= startup_failure::kVideoBuffer;
+  }
+}
+
+void Shell::ExitHandler() {
+  if (ReturnToTextMode) ReturnToTextMode();
+  if (core.StartupFailures != 0 || termination.ExitCode == 255) {
+    if (termination.ExitCode == 255) core.StartupFailures |= startup_failure::kObsoleteConfig;
+    WriteLine(GetMessage(18, 1));
+    WriteLine();
+    using namespace startup_failure;
+    const std::uint8_t bits = core.StartupFailures;
+    if (bits & kOverlay) WriteLine("Can't find program overlay file");
+    if (bits & kAdapter) WriteLine(ReplaceFirst("*", "EGA", GetMessage(18, 2)));
+    if (bits & kDosVersion) WriteLine(GetMessage(18, 3));
+    if (bits & kVideoBuffer) WriteLine(GetMessage(18, 4));
+    if (bits & kObsoleteConfig) WriteLine(GetMessage(18, 5));
+  } else if (termination.ExitCode != 0 && termination.Error) {
+    const pc::RunError& e = *termination.Error;
+    WriteLine(GetMessage(19, 1));
+    WriteLine();
+    WriteLine(GetMessage(19, 2) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
+    WriteLine(GetMessage(19, 3) + " " + std::to_string(termination.ExitCode));
+    WriteLine(GetMessage(19, 4) + " " + ErrorText(e.code));
+  }
+  ReleaseExpandedMemory(machine, buffer);
+  // The run time's own steps print nothing more; the process ends with code 0.
+  termination = Termination{};
+}
+
+void Shell::PushExitStep(std::string name, std::function<void()> step) {
+  ExitSteps.Push(std::move(name), [this, step = std::move(step)] {
+    try {
+      step();
+    } catch (const pc::RunError& e) {
+      if (termination.ExitCode == 0) termination = {e.code, e};
+    }
+  });
+}
+
+void Shell::WriteLine(std::string_view text) {
+  machine.ConsoleWrite(std::string(text) + "\r\n");
+}
+
+}  // namespace korvane

@@ -1,0 +1,81 @@
+#pragma once
+// The shell program: every module's state, the start-up steps in their fixed
+// order, and the end of every run through the exit steps.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "pc/machine.h"
+#include "pc/runtime.h"
+#include "screen/buffer_place.h"
+#include "viruslist/virus_storage.h"
+
+namespace korvane {
+
+// Bits of StartupFailures, reported in this order.
+namespace startup_failure {
+inline constexpr std::uint8_t kOverlay = 1;
+inline constexpr std::uint8_t kAdapter = 2;
+inline constexpr std::uint8_t kDosVersion = 4;
+inline constexpr std::uint8_t kVideoBuffer = 8;
+inline constexpr std::uint8_t kObsoleteConfig = 32;
+}  // namespace startup_failure
+
+// The core module's state.
+struct CoreState {
+  std::uint8_t StartupFailures = 0;
+  std::string AutoDrives;
+  bool AutoQuit = false;
+  bool MouseDisabled = false;
+};
+
+// How the run ended, as the exit handler sees it.
+struct Termination {
+  int ExitCode = 0;                   // 0; 255 for a refused configuration; a run-time error's code
+  std::optional<pc::RunError> Error;  // set for a run-time error: its address
+};
+
+class Shell {
+ public:
+  // `program_path` is the shell's own program file; `params` its command line.
+  Shell(pc::Machine& machine, std::string program_path, std::vector<std::string> params);
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Starts, runs and ends the program; every end, normal or not, goes through the
+  // exit steps. The exit code is always 0.
+  int Run();
+
+  pc::Machine& machine;
+  pc::ExitChain ExitSteps;
+
+  // Module states, in the order the modules start.
+  CoreState core;
+  BufferPlaceState buffer;
+  std::string SearchPath;  // the field utilities' copy of PATH
+  Config config;
+  VirusListState virus_list;
+  Termination termination;
+
+  // Set by the graphics screen: puts back the text mode in force at start-up
+  // and clears the screen (the exit handler's first step).
+  std::function<void()> ReturnToTextMode;
+
+ private:
+  void Startup();
+  void CoreStartup();
+  void EnvironmentChecks();
+  void ExitHandler();
+  // Chains an exit step; a run-time error inside it is reported like any other.
+  void PushExitStep(std::string name, std::function<void()> step);
+  void WriteLine(std::string_view text = {});
+
+  std::string program_path_;
+  std::vector<std::string> params_;
+};
+
+}  // namespace korvane
