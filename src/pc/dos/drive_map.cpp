@@ -49,7 +49,7 @@ DriveMap::DriveMap(const std::string& start_folder,
                              ? fs::path(start_folder)
                              : fs::absolute(fs::path(start_folder));
   roots_[2] = Normal(start);
-  roots_[25] = "/";
+  roots_[25] = std::string(1, '/');  // Z: is the host root
   for (const auto& [letter, folder] : extra) {
     const int i = Index(letter);
     if (i < 0) continue;
