@@ -1,6 +1,6 @@
 #include "pc/machine.h"
 
-#include "pc/video/cp437.h"
+#include "pc/cp437.h"
 
 namespace pc {
 

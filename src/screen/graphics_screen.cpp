@@ -5,7 +5,7 @@
 
 #include "assets/assets.h"
 #include "pc/machine.h"
-#include "pc/video/cp437.h"
+#include "pc/cp437.h"
 
 namespace korvane::screen {
 

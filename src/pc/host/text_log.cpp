@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "pc/host/cp437.h"
+#include "pc/cp437.h"
 
 namespace pc {
 

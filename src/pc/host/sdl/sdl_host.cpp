@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "pc/host/cp437.h"
+#include "pc/cp437.h"
 #include "pc/host/pointer_overlay.h"
 #include "pc/host/script_file.h"
 #include "pc/host/sdl/sdl_keys.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Code page 437, the PC's character set, and UTF-8: what hosts show and write for
+// Code page 437, the PC's character set, and UTF-8: what hosts and screen text show for
 // the programs' bytes, and how typed Unicode text becomes bytes the programs know.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "pc/host/cp437.h"
+#include "pc/cp437.h"
 
 #include <array>
 
