@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "assets/assets.h"
-#include "pc/machine.h"
 #include "pc/cp437.h"
+#include "pc/machine.h"
 
 namespace korvane::screen {
 
@@ -17,7 +17,9 @@ constexpr std::size_t kSlotSearchTo = 4095;
 constexpr std::uint8_t kGreyMask = 0x55;
 }  // namespace
 
-int NormaliseColour(int colour) { return std::abs(colour) % 16; }
+int NormaliseColour(int colour) {
+  return std::abs(colour) % 16;
+}
 
 void GraphicsScreen::PrepareFonts(pc::Machine& machine) {
   for (std::size_t i = 0; i < grey_font8_.size(); ++i) {
@@ -85,7 +87,9 @@ void GraphicsScreen::SetHighlightColours(int fg, int bg) {
                 static_cast<std::uint8_t>(NormaliseColour(bg))};
 }
 
-void GraphicsScreen::SaveColours() { saved_ = {normal_, highlight_}; }
+void GraphicsScreen::SaveColours() {
+  saved_ = {normal_, highlight_};
+}
 
 void GraphicsScreen::RestoreColours() {
   normal_ = saved_[0];
@@ -101,7 +105,8 @@ void GraphicsScreen::DrawGlyphs(pc::Machine& machine, int x, int y,
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t slot = glyph_slot_a_ + 8 * k;
     if (slot + 8 > image.size()) break;
-    std::copy_n(glyphs.begin() + static_cast<long>(8 * k), 8, image.begin() + static_cast<long>(slot));
+    std::copy_n(glyphs.begin() + static_cast<long>(8 * k), 8,
+                image.begin() + static_cast<long>(slot));
     letters += static_cast<char>('A' + k);
   }
   graph.OutTextXY(x, y, letters);
@@ -117,7 +122,8 @@ void GraphicsScreen::DrawText(pc::Machine& machine, int x, int y, std::string_vi
   if (text.empty()) return;
   std::array<std::uint8_t, kMaxTextLength * 8> glyphs{};
   for (std::size_t k = 0; k < text.size(); ++k) {
-    std::copy_n(font.begin() + 8 * static_cast<std::uint8_t>(text[k]), 8, glyphs.begin() + static_cast<long>(8 * k));
+    std::copy_n(font.begin() + 8 * static_cast<std::uint8_t>(text[k]), 8,
+                glyphs.begin() + static_cast<long>(8 * k));
   }
   const int width = 8 * static_cast<int>(text.size());
   FillBar(machine, x, y, x + width - 1, y + 7, pair.bg);

@@ -74,8 +74,7 @@ class GraphicsScreen {
 
   // Graphics Controller read map select and Sequencer map mask. Every direct plane
   // access ends with SelectPlanes(0, 15).
-  static void SelectPlanes(pc::Machine& machine, std::uint8_t read_plane,
-                           std::uint8_t write_mask);
+  static void SelectPlanes(pc::Machine& machine, std::uint8_t read_plane, std::uint8_t write_mask);
 
   void DrawLine(pc::Machine& machine, int x1, int y1, int x2, int y2, int colour);
   void FillBar(pc::Machine& machine, int x1, int y1, int x2, int y2, int colour);
@@ -126,8 +125,8 @@ class GraphicsScreen {
   // The library's image save and restore, for pieces of the screen.
   static bool SaveImage(pc::Machine& machine, int x1, int y1, int x2, int y2,
                         std::span<std::uint8_t> buffer);
-  static void RestoreImage(pc::Machine& machine, int x, int y,
-                           std::span<const std::uint8_t> buffer, pc::PutOp op = pc::kCopyPut);
+  static void RestoreImage(pc::Machine& machine, int x, int y, std::span<const std::uint8_t> buffer,
+                           pc::PutOp op = pc::kCopyPut);
   // Saves the area in `buffer` and puts it back inverted (colour XOR 15).
   static void InvertArea(pc::Machine& machine, int x1, int y1, int x2, int y2,
                          std::span<std::uint8_t> buffer);

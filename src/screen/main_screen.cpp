@@ -27,7 +27,8 @@ void GraphicsScreen::DrawBlockText(pc::Machine& machine, int x, int y, std::stri
     const int column = HexDigit(hex_text[i]) * 16 + HexDigit(hex_text[i + 1]);
     const int left = x + 4 * static_cast<int>(i / 2);
     for (int bit = 0; bit < 8; ++bit) {
-      if (column & (1 << bit)) FillBar(machine, left, y + 4 * bit, left + 3, y + 4 * bit + 3, kBlockColour);
+      if (column & (1 << bit))
+        FillBar(machine, left, y + 4 * bit, left + 3, y + 4 * bit + 3, kBlockColour);
     }
   }
 }
@@ -38,7 +39,8 @@ void GraphicsScreen::DrawIcon(pc::Machine& machine, int x, int y, int picture, i
   machine.video().graph().SetColor(NormaliseColour(colour));
   const std::size_t start = static_cast<std::size_t>(picture - 1) * assets::kPictureBytes;
   for (int row = 0; row < 7; ++row) {
-    const auto cells = std::span(assets::kIconSet).subspan(start + static_cast<std::size_t>(row) * 88, 88);
+    const auto cells =
+        std::span(assets::kIconSet).subspan(start + static_cast<std::size_t>(row) * 88, 88);
     DrawGlyphs(machine, x, y - 2 + 8 * row, cells);
   }
 }
@@ -67,7 +69,8 @@ void GraphicsScreen::RestoreMenuBar(pc::Machine& machine, std::uint8_t lock_char
   if (menu_bar_saved_) RestoreImage(machine, 0, 0, menu_bar_image_);
   SaveColours();
   SetNormalColours(15, 1);
-  DrawText(machine, kLockIndicatorX, 2, std::string_view(reinterpret_cast<const char*>(&lock_char), 1), 0);
+  DrawText(machine, kLockIndicatorX, 2,
+           std::string_view(reinterpret_cast<const char*>(&lock_char), 1), 0);
   DrawText(machine, kChangedIndicatorX, 2,
            std::string_view(reinterpret_cast<const char*>(&changed_char), 1), 0);
   RestoreColours();

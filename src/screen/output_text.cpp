@@ -40,9 +40,10 @@ void GraphicsScreen::DrawSmallChar(pc::Machine& machine, int column, int row, st
   SelectPlanes(machine, 0, 15);
 }
 
-void GraphicsScreen::DrawSmallText(pc::Machine& machine, int column, int row,
-                                   std::string_view text, bool inverse) {
-  for (const char c : text) DrawSmallChar(machine, column++, row, static_cast<std::uint8_t>(c), inverse);
+void GraphicsScreen::DrawSmallText(pc::Machine& machine, int column, int row, std::string_view text,
+                                   bool inverse) {
+  for (const char c : text)
+    DrawSmallChar(machine, column++, row, static_cast<std::uint8_t>(c), inverse);
 }
 
 void GraphicsScreen::ScrollOutput(pc::Machine& machine) {

@@ -63,7 +63,8 @@ TEST(Fonts, GlyphsTheSystemReliesOn) {
   for (const Case& c : cases) {
     const auto& font = std::string(c.font) == "8" ? assets::kFont8 : assets::kFont6;
     for (int r = 0; r < 8; ++r) {
-      EXPECT_EQ(font[c.code * 8 + r], c.bytes[r]) << "Font" << c.font << " " << c.code << " row " << r;
+      EXPECT_EQ(font[c.code * 8 + r], c.bytes[r])
+          << "Font" << c.font << " " << c.code << " row " << r;
     }
   }
   for (const std::uint8_t b : assets::kFont6) EXPECT_EQ(b & 0x03, 0);
@@ -109,10 +110,10 @@ TEST_F(Screen, DrawTextPaintsTheBarThenTheGlyphsInThePairOfTheStyle) {
   screen.SetNormalColours(15, 1);
   screen.SetHighlightColours(14, 4);
   screen.DrawText(machine, 16, 40, "Aa", 0);
-  EXPECT_EQ(Pixel(16, 40), 1);       // "A" row 0 is 38h: background at column 0
-  EXPECT_EQ(Pixel(18, 40), 15);      // and foreground at column 2
-  EXPECT_EQ(Pixel(31, 47), 1);       // the bar covers both cells
-  EXPECT_EQ(Pixel(32, 40), 0);       // and no more
+  EXPECT_EQ(Pixel(16, 40), 1);   // "A" row 0 is 38h: background at column 0
+  EXPECT_EQ(Pixel(18, 40), 15);  // and foreground at column 2
+  EXPECT_EQ(Pixel(31, 47), 1);   // the bar covers both cells
+  EXPECT_EQ(Pixel(32, 40), 0);   // and no more
   screen.DrawText(machine, 16, 60, "A", 1);
   EXPECT_EQ(Pixel(18, 60), 14);
   EXPECT_EQ(Pixel(16, 60), 4);
@@ -217,7 +218,7 @@ TEST_F(Screen, DimAndRestoreMenuBarLeaveItAsBeforeWithTheIndicators) {
   EXPECT_EQ(Pixel(156, 5), 4);
   EXPECT_EQ(Pixel(612 + 2, 2), 15);  // padlock row 0 is 3Ch, white on blue
   EXPECT_EQ(Pixel(612, 2), 1);
-  EXPECT_EQ(Pixel(628, 2), 15);      // sun row 0 is DBh
+  EXPECT_EQ(Pixel(628, 2), 15);  // sun row 0 is DBh
   EXPECT_EQ(screen.NormalColours(), (ColourPair{0, 15}));
   const auto restored = Frame();
   screen.DimMenuBar(machine);
