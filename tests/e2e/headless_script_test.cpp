@@ -20,5 +20,17 @@ TEST(HeadlessScript, AScriptErrorIsReportedWithItsLineAndTheProgramDoesNotStart)
   EXPECT_NE(missing.err.find("nope.txt"), std::string::npos);
 }
 
+TEST(HostChoice, WithoutADisplayOrATerminalTheShellExplainsHowToRunHeadless) {
+  TempDir dir;
+  const auto r = RunProcess(BinPath("korvane"), {}, dir.path(), {"DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("korvane --headless --keys FILE"), std::string::npos) << r.err;
+
+  const auto t = RunProcess(BinPath("korvane"), {"--terminal"}, dir.path());
+  EXPECT_EQ(t.exit_code, 2);  // standard input is not a terminal here
+  EXPECT_NE(t.err.find("needs a terminal"), std::string::npos) << t.err;
+}
+
 }  // namespace
 }  // namespace korvane::test

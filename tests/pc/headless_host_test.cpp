@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "pc/dos/program_runner.h"
 #include "pc/machine.h"
 #include "support/process.h"
 
 namespace pc {
 namespace {
 
+using korvane::test::BinPath;
 using korvane::test::ReadFile;
 using korvane::test::TempDir;
 
@@ -175,6 +179,36 @@ TEST(ScriptPlayer, AProgramLineReachedWhileTheShellWaitsIsSkippedAndSaidSo) {
   EXPECT_EQ(run.machine.keyboard().Read(), 0x316E);
   ASSERT_EQ(run.reports.size(), 1u);
   EXPECT_NE(run.reports[0].find("line 1: no outside program"), std::string::npos);
+}
+
+// With a real outside program: the script types to it once it waits, records
+// its answer, and when the script runs out the program is ended and the host
+// asks the shell to end.
+TEST(HeadlessHost, TypesToARunningProgramAndEndsItWhenTheScriptRunsOut) {
+  TempDir dir;
+  ScriptedMachine run("program-type ab\nprogram-key Enter\ntext " + (dir / "answer.txt") +
+                      "\nprogram-type x\n");
+  Machine& m = run.machine;
+  std::string output;
+  m.SetConsoleHandler([&](std::uint8_t c) { output.push_back(static_cast<char>(c)); });
+  m.SetScreenTextSource([&] { return std::vector<std::string>{output}; });
+  korvane::test::WriteFile(dir / "out", "ready\r\n");
+  ProgramCall call;
+  call.path = BinPath("korvane-testprog");
+  call.directory = dir.path();
+  // Four keys are read and echoed; a fifth is waited for until the end.
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir / "out"), "KORVANE_TESTPROG_KEY=5"};
+  const auto started = std::chrono::steady_clock::now();
+  ProgramRunner runner(m);
+  EXPECT_EQ(runner.Run(call), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  // The screen was recorded while the program ran, before the last key.
+  const std::string answer = ReadFile(dir / "answer.txt");
+  EXPECT_EQ(answer.rfind("ready\r\n", 0), 0u) << answer;
+  EXPECT_EQ(answer.find("KEY x"), std::string::npos);
+  EXPECT_NE(output.find("KEY a\r\nKEY b\r\nKEY <"), std::string::npos) << output;
+  EXPECT_TRUE(run.host.CloseRequested());
+  EXPECT_TRUE(run.reports.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "pc/host/headless/headless_host.h"
 #include "pc/host/sdl/sdl_host.h"
+#include "pc/host/terminal/terminal_host.h"
 
 namespace pc {
 namespace {
@@ -58,7 +59,11 @@ HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
     }
     case HostKind::kTerminal:
     default:
-      choice.error = "the terminal host is not available yet; run with --headless or --window";
+      choice.host = TerminalHost::Create(options, choice.error);
+      if (!choice.host && options.host != HostKind::kTerminal) {
+        choice.error += ";\nto run without a terminal, give the input as a script:\n  " +
+                        ProgramName(options) + " --headless --keys FILE";
+      }
       break;
   }
   return choice;

@@ -152,7 +152,7 @@ void ScriptPlayer::OnProgramTick(Machine& machine, ProgramPort& port, Millis qui
   }
   // Each line waits for the program to be quiet after the line before it too, so
   // a shot after a program-key shows the program's answer.
-  if (quiet_ms < kProgramQuietMs || real_now - last_program_action_ < kProgramQuietMs) return;
+  if (!ProgramSettled(quiet_ms, real_now)) return;
   last_program_action_ = real_now;
   switch (line.op) {
     case ScriptOp::kProgramKey:

@@ -52,6 +52,13 @@ class ScriptPlayer {
   // monotonic real time in milliseconds.
   void OnProgramTick(Machine& machine, ProgramPort& port, Millis quiet_ms, Millis real_now);
 
+  // Whether the running program has been quiet long enough for the next line (or,
+  // with the script run out, for the end): 50 ms since its last output and since
+  // the last line run for it.
+  bool ProgramSettled(Millis quiet_ms, Millis real_now) const {
+    return quiet_ms >= kProgramQuietMs && real_now - last_program_action_ >= kProgramQuietMs;
+  }
+
   static constexpr Millis kProgramQuietMs = 50;
   static constexpr Millis kProgramGiveUpMs = 10000;
 

@@ -73,8 +73,10 @@ void HeadlessHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
 }
 
 void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
-  player_.OnProgramTick(*machine_, port, quiet_ms, RealNow());
-  if (player_.Finished() && !CloseRequested()) {
+  const Millis now = RealNow();
+  player_.OnProgramTick(*machine_, port, quiet_ms, now);
+  // The script's end waits, like a line, for the program to answer the last one.
+  if (player_.Finished() && !CloseRequested() && player_.ProgramSettled(quiet_ms, now)) {
     RequestClose();
     port.End();
   }

@@ -1,0 +1,376 @@
+#include "pc/host/terminal/terminal_host.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/host/cp437.h"
+#include "pc/host/script_file.h"
+#include "pc/host/terminal/half_blocks.h"
+#include "pc/host/terminal/terminal_caps.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+// Terminals redraw by writing text: 30 frames a second are plenty.
+constexpr Millis kFrameInterval = 33;
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kEscapeDelayMs = 25;
+// Mouse reports: button presses and releases, in the extended (SGR) form.
+constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1006h";
+constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1000l";
+
+Millis RealNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void ReportToStandardError(const std::string& message) {
+  // The terminal shows the screen; the note waits in standard error's buffer.
+  std::fprintf(stderr, "script: %s\n", message.c_str());
+}
+
+void WriteRaw(const char* text) {
+  std::fflush(stdout);
+  const std::size_t n = std::strlen(text);
+  if (::write(STDOUT_FILENO, text, n) < 0) {
+    // The terminal went away; nothing to restore.
+  }
+}
+
+bool Utf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "the terminal host needs a terminal on standard input and output";
+    return nullptr;
+  }
+  std::vector<ScriptLine> lines;
+  if (options.keys_file) {
+    LoadedScript loaded = LoadScript(*options.keys_file);
+    if (!loaded.error.empty()) {
+      error = loaded.error;
+      return nullptr;
+    }
+    lines = std::move(loaded.script.lines);
+  }
+  std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines)));
+  if (options.text_log) {
+    error = host->text_log_.Open(*options.text_log);
+    if (!error.empty()) return nullptr;
+  }
+  if (!host->Open(error)) return nullptr;
+  return host;
+}
+
+TerminalHost::TerminalHost(std::vector<ScriptLine> lines)
+    : player_(std::move(lines), /*end_quiet_programs=*/false, ReportToStandardError) {}
+
+bool TerminalHost::Open(std::string& error) {
+  // Code page 437 is shown as Unicode: characters need a UTF-8 locale. Only the
+  // character type is taken from the environment, so numbers print as always.
+  std::setlocale(LC_CTYPE, "");
+  if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) {
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
+    return false;
+  }
+  screen_ = screen;
+  raw();  // Ctrl-C, Ctrl-Z and Ctrl-S arrive as keys
+  noecho();
+  nonl();                 // Enter arrives as a carriage return
+  keypad(stdscr, FALSE);  // escape sequences are decoded here
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  curs_set(0);
+  if (has_colors() && start_color() == OK) {
+    colours_ = true;
+    bright_colours_ = COLORS >= 16;
+  }
+  mouse_ = TerminalReportsMouse();
+  if (mouse_) WriteRaw(kMouseOn);
+  return true;
+}
+
+TerminalHost::~TerminalHost() {
+  if (screen_) {
+    if (mouse_) WriteRaw(kMouseOff);
+    endwin();
+    delscreen(static_cast<SCREEN*>(screen_));
+  }
+  // What went to the console (the exit report among it) stays readable below the
+  // prompt once the alternate screen is gone.
+  std::fwrite(echo_.data(), 1, echo_.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalHost::Attach(Machine& machine) {
+  Host::Attach(machine);
+  machine.mouse().SetPresent(mouse_);
+}
+
+short TerminalHost::CursesColour(int pc_colour) const {
+  // The PC's order (blue first) against the terminal's (red first).
+  static constexpr short kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  const short base = kBase[pc_colour & 7];
+  return static_cast<short>(bright_colours_ && (pc_colour & 8) ? base + 8 : base);
+}
+
+short TerminalHost::PairFor(int fg, int bg) {
+  if (!colours_) return 0;
+  if (!bright_colours_) {
+    fg &= 7;
+    bg &= 7;
+  }
+  const auto key = static_cast<std::size_t>((fg & 15) * 16 + (bg & 15));
+  if (pairs_[key] == 0 && next_pair_ < COLOR_PAIRS) {
+    init_pair(next_pair_, CursesColour(fg), CursesColour(bg));
+    pairs_[key] = next_pair_++;
+  }
+  return pairs_[key];
+}
+
+void TerminalHost::DrawText() {
+  const TextScreen& text = machine_->video().text();
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int col = 0; col < TextScreen::kColumns; ++col) {
+      const TextCell cell = text.Cell(col, row);
+      const int fg = cell.attr & 0x0F;
+      const int bg = (cell.attr >> 4) & 0x07;
+      attr_t attrs = A_NORMAL;
+      short pair = 0;
+      if (colours_) {
+        pair = PairFor(fg, bg);
+        if (!bright_colours_ && (fg & 8)) attrs |= A_BOLD;
+      } else {
+        // Monochrome: bright, reverse (a light background) or normal.
+        if (bg >= 7 || (bg != 0 && fg == 0)) attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_BOLD;
+        if ((cell.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
+      }
+      if (cell.attr & 0x80) attrs |= A_BLINK;
+      const wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+      cchar_t cc;
+      setcchar(&cc, wc, attrs, pair, nullptr);
+      mvadd_wch(row, col, &cc);
+    }
+  }
+  if (text.CursorVisible()) {
+    move(text.CursorRow(), text.CursorColumn());
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+}
+
+void TerminalHost::DrawGraphics() {
+  curs_set(0);
+  erase();
+  if (!colours_) {
+    mvaddstr(0, 0, "The shell draws in colour graphics, which this terminal cannot show.");
+    mvaddstr(1, 0, "Run it in a window (--window), or headless with a script (--headless).");
+    return;
+  }
+  const CellSize size = HalfBlockSize(COLS, LINES);
+  picture_columns_ = size.columns;
+  picture_rows_ = size.rows;
+  const std::vector<HalfBlockCell> cells = ShrinkToHalfBlocks(machine_->video().Render(), size);
+  for (int row = 0; row < size.rows; ++row) {
+    for (int col = 0; col < size.columns; ++col) {
+      const HalfBlockCell& c = cells[static_cast<std::size_t>(row * size.columns + col)];
+      wchar_t wc[2] = {L'\u2580', 0};  // upper half block: top in the foreground colour
+      short pair;
+      if (c.top == c.bottom) {
+        wc[0] = L' ';
+        pair = PairFor(c.bottom == 0 ? 7 : 0, c.bottom);
+      } else {
+        pair = PairFor(c.top, c.bottom);
+      }
+      cchar_t cc;
+      setcchar(&cc, wc, A_NORMAL, pair, nullptr);
+      mvadd_wch(row, col, &cc);
+    }
+  }
+  if (size.rows < LINES) {
+    mvaddstr(size.rows, 0, "(graphics shown in blocks; --window shows the screen as drawn)");
+  }
+}
+
+std::optional<Millis> TerminalHost::Present(bool force) {
+  const Video& video = machine_->video();
+  if (!force && !redraw_ && video.Generation() == shown_video_) return std::nullopt;
+  const Millis now = RealNow();
+  if (!force && !redraw_ && now - last_present_ < kFrameInterval) {
+    return kFrameInterval - (now - last_present_);
+  }
+  last_present_ = now;
+  shown_video_ = video.Generation();
+  if (redraw_) clearok(curscr, TRUE);
+  redraw_ = false;
+  if (video.Mode() == VideoMode::kText) {
+    DrawText();
+  } else {
+    DrawGraphics();
+  }
+  refresh();
+  return std::nullopt;
+}
+
+void TerminalHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
+  Clock& clock = machine_->clock();
+  if (chord_held_) {
+    machine_->keyboard().SetShiftState(0);
+    chord_held_ = false;
+  }
+  const bool poll = until && *until <= clock.Now();
+  while (!CloseRequested()) {
+    std::optional<Millis> deadline = until;
+    if (!Live() && !poll) {
+      const ScriptPlayer::WaitStep step = player_.OnWait(*machine_);
+      using Kind = ScriptPlayer::WaitStep::Kind;
+      if (step.kind == Kind::kInput) {
+        Present();
+        return;
+      }
+      if (step.kind == Kind::kClose) {
+        RequestClose();
+        return;
+      }
+      if (step.kind == Kind::kPassTime && (!deadline || step.until < *deadline)) {
+        deadline = step.until;
+      }
+    }
+    const std::optional<Millis> frame_due = Present();
+    Millis timeout = -1;
+    if (deadline) timeout = std::max<Millis>(*deadline - clock.Now(), 0);
+    if (frame_due && (timeout < 0 || *frame_due < timeout)) timeout = *frame_due;
+    Events events;
+    ReadInput(timeout, nullptr, events);
+    if (events.input || poll || (until && clock.Now() >= *until)) {
+      Present();
+      return;
+    }
+  }
+}
+
+void TerminalHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
+  if (!Live()) player_.OnProgramTick(*machine_, port, quiet_ms, RealNow());
+  Events events;
+  ReadInput(0, &port, events);
+  Present();
+}
+
+void TerminalHost::ReadInput(Millis timeout_ms, ProgramPort* port, Events& events) {
+  auto take = [&](int c) {
+    if (c == KEY_RESIZE) {
+      redraw_ = true;
+    } else if (c >= 0 && c < 256) {
+      pending_ += static_cast<char>(c);
+    }
+  };
+  wtimeout(stdscr, timeout_ms < 0 ? -1 : static_cast<int>(std::min<Millis>(timeout_ms, 1 << 30)));
+  int c = wgetch(stdscr);
+  if (c == ERR) return;
+  take(c);
+  while (true) {
+    wtimeout(stdscr, 0);
+    while ((c = wgetch(stdscr)) != ERR) take(c);
+    Decode(false, port, events);
+    if (pending_.empty()) return;
+    // An unfinished sequence: give the rest a moment to arrive.
+    wtimeout(stdscr, kEscapeDelayMs);
+    c = wgetch(stdscr);
+    if (c == ERR) {
+      Decode(true, port, events);
+      return;
+    }
+    take(c);
+  }
+}
+
+void TerminalHost::Decode(bool final, ProgramPort* port, Events& events) {
+  const DecodedInput decoded = DecodeTerminalInput(pending_, final);
+  pending_.erase(0, final ? pending_.size() : decoded.used);
+  for (const TerminalInput& input : decoded.inputs) Deliver(input, port, events);
+}
+
+void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events& events) {
+  if (!Live()) return;  // the script plays: live input waits until it has run out
+  switch (input.kind) {
+    case TerminalInput::Kind::kBreak:
+      if (port) {
+        port->Break();
+      } else {
+        // Ctrl-C stands for the break chord: held until the next wait.
+        machine_->keyboard().SetShiftState(kBreakChord);
+        chord_held_ = true;
+      }
+      events.input = true;
+      return;
+    case TerminalInput::Kind::kKey:
+      if (port) {
+        if (!input.text.empty()) {
+          port->TypeText(input.text);
+        } else if (input.key_word != 0) {
+          port->TypeKey(input.key_word);
+        }
+      } else if (input.key_word != 0) {
+        machine_->keyboard().Push(input.key_word);
+      }
+      events.input = true;
+      return;
+    case TerminalInput::Kind::kMouse: {
+      if (!mouse_) return;
+      int x;
+      int y;
+      if (machine_->video().Mode() == VideoMode::kText) {
+        x = input.column * 8 + 4;
+        y = input.row * 8 + 4;
+      } else {
+        if (picture_columns_ <= 0 || picture_rows_ <= 0) return;
+        x = (input.column * 2 + 1) * Mouse::kWidth / (picture_columns_ * 2);
+        y = (input.row * 2 + 1) * Mouse::kHeight / (picture_rows_ * 2);
+      }
+      Mouse& mouse = machine_->mouse();
+      mouse.HostMoved(x, y);
+      if (input.button == -2) {
+        buttons_ = 0;
+      } else if (input.button >= 0) {
+        static constexpr std::uint16_t kBits[3] = {kMouseLeft, kMouseMiddle, kMouseRight};
+        const std::uint16_t bit = kBits[input.button];
+        buttons_ = input.pressed ? static_cast<std::uint16_t>(buttons_ | bit)
+                                 : static_cast<std::uint16_t>(buttons_ & ~bit);
+      } else {
+        return;  // a move
+      }
+      mouse.HostButtons(buttons_);
+      events.input = true;
+      return;
+    }
+  }
+}
+
+void TerminalHost::ConsoleEcho(std::string_view bytes) {
+  echo_.append(bytes);
+}
+
+void TerminalHost::TextDrawn(int x, int y, int style, std::string_view text) {
+  text_log_.Write(x, y, style, text);
+}
+
+}  // namespace pc
