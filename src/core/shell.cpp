@@ -53,6 +53,9 @@ void Shell::CoreStartup() {
   // The whole program is in memory: there is no overlay code to open (bit 1).
   const std::string_view signature = MessageSignature();
   std::copy(signature.begin(), signature.end(), config.ExpectedSignature.begin());
+  // The exit handler returns to this mode. Ctrl-Break needs no switching off:
+  // the text output here takes no action on it.
+  core.StartTextMode = machine.video().BiosMode();
   virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
   EnvironmentChecks();
   if (core.StartupFailures != 0) throw pc::Halt{0};
@@ -93,7 +96,8 @@ void Shell::EnvironmentChecks() {
 }
 
 void Shell::ExitHandler() {
-  if (ReturnToTextMode) ReturnToTextMode();
+  // Back to the text mode of start-up, on a cleared screen.
+  machine.video().SetBiosMode(core.StartTextMode);
   if (core.StartupFailures != 0 || termination.ExitCode == 255) {
     if (termination.ExitCode == 255) core.StartupFailures |= startup_failure::kObsoleteConfig;
     WriteLine(GetMessage(18, 1));

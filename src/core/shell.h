@@ -31,6 +31,7 @@ struct CoreState {
   std::string AutoDrives;
   bool AutoQuit = false;
   bool MouseDisabled = false;
+  std::uint8_t StartTextMode = 0x03;  // the video mode in force at start-up
 };
 
 // How the run ended, as the exit handler sees it.
@@ -60,10 +61,6 @@ class Shell {
   Config config;
   VirusListState virus_list;
   Termination termination;
-
-  // Set by the graphics screen: puts back the text mode in force at start-up
-  // and clears the screen (the exit handler's first step).
-  std::function<void()> ReturnToTextMode;
 
  private:
   void Startup();

@@ -18,6 +18,7 @@ struct ShellRun {
   BufferPlace place;
   bool swap_file_left;
   std::uint16_t ems_free;
+  std::vector<std::string> screen;  // the text screen at the end
 };
 
 // Runs a fresh shell on a fresh machine in `dir`.
@@ -27,7 +28,7 @@ ShellRun RunShell(const TempDir& dir, pc::MachineProfile profile,
   Shell shell(*tm.machine, "korvane", std::move(params));
   EXPECT_EQ(shell.Run(), 0);
   return {tm.host.console, shell.buffer.Place, fs::exists(dir / "KORVANE.SWP"),
-          tm.machine->ems().GetPageCounts().value.free};
+          tm.machine->ems().GetPageCounts().value.free, tm.machine->ScreenText()};
 }
 
 pc::MachineProfile Profile(pc::Adapter adapter, bool ems, std::optional<std::uint64_t> free = {},
@@ -80,6 +81,8 @@ TEST(Shell, ARunTimeErrorShowsItsScreenAndStillRemovesTheSwapFile) {
   fs::permissions(dir / "KORVANE.CFG", fs::perms::owner_read);
   const ShellRun r = RunShell(dir, Profile(pc::Adapter::kEga64, false));
   EXPECT_FALSE(r.swap_file_left);
+  // The report stands on a cleared text screen.
+  EXPECT_EQ(r.screen[0].substr(0, 28), "A DOS RUNTIME ERROR OCCURED!");
   const std::string c = r.console;
   EXPECT_EQ(c.find("Creating Configuration File . . .\r\nA DOS RUNTIME ERROR OCCURED!\r\n\r\n"
                    "Error Address = $"),

@@ -108,6 +108,7 @@ class Dos {
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
   // The count may be short at the end of the file (read) or on a full disk (write).
+  // A write of 0 bytes writes nothing; Truncate cuts a file.
   DosResult<std::uint32_t> Read(DosHandle h, void* buffer, std::uint32_t count);
   DosResult<std::uint32_t> Write(DosHandle h, const void* buffer, std::uint32_t count);
   // Moves the file position; returns the new position from the start.
