@@ -62,14 +62,14 @@ void Shell::CoreStartup() {
 }
 
 void Shell::EnvironmentChecks() {
-  const pc::Adapter adapter = machine.profile().adapter;
+  const pc::GraphDriver driver = machine.video().graph().DetectGraph();
   const CommandLine cl = ReadCommandLine(params_);
   core.AutoDrives = cl.AutoDrives;
   core.AutoQuit = cl.AutoQuit;
   core.MouseDisabled = cl.MouseDisabled;
   if (!cl.SkipMachineChecks) {
-    const bool ega = adapter == pc::Adapter::kEga || adapter == pc::Adapter::kEga64 ||
-                     adapter == pc::Adapter::kEgaMono || adapter == pc::Adapter::kVga;
+    const bool ega = driver == pc::kEgaDriver || driver == pc::kEga64Driver ||
+                     driver == pc::kEgaMonoDriver || driver == pc::kVgaDriver;
     if (!ega) core.StartupFailures |= startup_failure::kAdapter;
     const pc::Dos& dos = machine.dos();
     if (dos.VersionMajor() * 100 + dos.VersionMinor() < 210) {

@@ -106,6 +106,22 @@ TEST_F(DosTest, ErrorsFollowDosNumbering) {
   EXPECT_EQ(ReadFile(Host("locked.cfg")), "old");
 }
 
+TEST_F(DosTest, RenameAndAttributes) {
+  fs::create_directories(Host("other"));
+  WriteFile(Host("a.txt"), "a");
+  WriteFile(Host("b.txt"), "b");
+  fs::permissions(Host("b.txt"), fs::perms::owner_read);
+  Dos& dos = MakeDos({{'D', Host("other")}});
+  EXPECT_EQ(dos.Rename("A.TXT", "B.TXT"), dos_error::kAccessDenied);  // the target exists
+  EXPECT_EQ(dos.Rename("A.TXT", "D:\\A.TXT"), dos_error::kNotSameDevice);
+  EXPECT_EQ(dos.Rename("NONE.TXT", "C.TXT"), dos_error::kFileNotFound);
+  EXPECT_EQ(dos.Rename("A.TXT", "C.TXT"), 0);
+  EXPECT_EQ(ReadFile(Host("C.TXT")), "a");
+  EXPECT_EQ(dos.GetAttributes("b.txt").value, attr::kArchive | attr::kReadOnly);
+  EXPECT_EQ(dos.GetAttributes("OTHER").value, attr::kDirectory);
+  EXPECT_EQ(dos.GetAttributes("A.TXT").error, dos_error::kFileNotFound);
+}
+
 TEST_F(DosTest, HandlesRunOutAtTwentyWithTheStandardFive) {
   WriteFile(Host("a.txt"), "a");
   Dos& dos = MakeDos();
