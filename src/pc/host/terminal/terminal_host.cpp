@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/host/cp437.h"
+#include "pc/cp437.h"
 #include "pc/host/script_file.h"
 #include "pc/host/terminal/half_blocks.h"
 #include "pc/host/terminal/terminal_caps.h"
