@@ -35,6 +35,8 @@ void Shell::Startup() {
   // 2. The core start-up: exit handler, signature, command line and checks.
   CoreStartup();
   // 3. Fonts and the graphics driver.
+  graphics.PrepareFonts(machine);
+  ReturnToTextMode = [this] { screen::GraphicsScreen::ReturnToTextMode(machine); };
   // 4. The mouse, unless core.MouseDisabled.
   // 5. The field utilities read the search path once.
   SearchPath = machine.dos().GetEnv("PATH");

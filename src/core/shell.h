@@ -12,6 +12,7 @@
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "screen/buffer_place.h"
+#include "screen/graphics_screen.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -57,6 +58,7 @@ class Shell {
   // Module states, in the order the modules start.
   CoreState core;
   BufferPlaceState buffer;
+  screen::GraphicsScreen graphics;
   std::string SearchPath;  // the field utilities' copy of PATH
   Config config;
   VirusListState virus_list;

@@ -49,6 +49,10 @@ void GraphicsScreen::InitGraphics(pc::Machine& machine) {
   }
 }
 
+void GraphicsScreen::ReturnToTextMode(pc::Machine& machine) {
+  machine.video().graph().RestoreCrtMode();
+}
+
 void GraphicsScreen::SelectPlanes(pc::Machine& machine, std::uint8_t read_plane,
                                   std::uint8_t write_mask) {
   machine.video().planes().SetReadMap(read_plane);

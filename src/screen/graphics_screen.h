@@ -72,6 +72,9 @@ class GraphicsScreen {
   // The first call opens graphics (driver 4, mode 0); later calls set mode 0 again.
   void InitGraphics(pc::Machine& machine);
 
+  // The exit handler's first step: the text mode in force at start-up, cleared.
+  static void ReturnToTextMode(pc::Machine& machine);
+
   // Graphics Controller read map select and Sequencer map mask. Every direct plane
   // access ends with SelectPlanes(0, 15).
   static void SelectPlanes(pc::Machine& machine, std::uint8_t read_plane, std::uint8_t write_mask);

@@ -177,6 +177,24 @@ TEST_F(GraphicsVideo, RenderShowsTheVisualPageAndGenerationMoves) {
   EXPECT_EQ(frame.pixels[3 * 640 + 7], 6);
 }
 
+TEST(GraphModes, RestoreCrtModeReturnsToTheTextModeInForceAtStartAndClearsIt) {
+  Video video(Profile(Adapter::kVga));
+  video.SetBiosMode(Video::kModeTextGrey);
+  video.text().SetCell(0, 0, TextCell{'x', 0x07});
+  video.graph().RestoreCrtMode();  // graphics never opened
+  EXPECT_EQ(video.BiosMode(), Video::kModeTextGrey);
+  EXPECT_EQ(video.text().Cell(0, 0).ch, ' ');
+  video.graph().InitGraph(kEga64Driver, 0, "");
+  EXPECT_EQ(video.Mode(), VideoMode::kGraphics);
+  video.graph().RestoreCrtMode();
+  EXPECT_EQ(video.BiosMode(), Video::kModeTextGrey);
+  // Adapters without the 640 x 200 colour mode are refused.
+  Video cga(Profile(Adapter::kCga));
+  cga.graph().InitGraph(kEga64Driver, 0, "");
+  EXPECT_EQ(cga.graph().Result(), kGrNotDetected);
+  EXPECT_EQ(cga.Mode(), VideoMode::kText);
+}
+
 TEST(TextScreen, TeletypeHandlesControlsWrapsAndScrolls) {
   TextScreen t;
   for (const char c : std::string_view("ab\bc\rX\n\tY\a")) t.Teletype(static_cast<std::uint8_t>(c));

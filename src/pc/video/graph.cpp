@@ -76,6 +76,8 @@ void Graph::SetGraphMode(int mode) {
 }
 
 void Graph::RestoreCrtMode() {
+  // Before graphics ever opened, the mode in force is the one to return to.
+  if (!initialised_ && video_.Mode() == VideoMode::kText) text_mode_ = video_.BiosMode();
   video_.SetBiosMode(text_mode_);
 }
 

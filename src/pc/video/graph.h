@@ -72,7 +72,7 @@ class Graph {
   void InitGraph(int driver, int mode, std::string_view driver_path);
   // Sets the graphics mode again: clears the screen and resets the drawing state.
   void SetGraphMode(int mode);
-  // Back to the text mode that was in force before InitGraph.
+  // Back to the text mode that was in force before InitGraph, cleared.
   void RestoreCrtMode();
   void CloseGraph();
   int Result();  // the last result, then kGrOk
