@@ -49,11 +49,8 @@ void GraphicsScreen::DrawSmallText(pc::Machine& machine, int column, int row, st
 void GraphicsScreen::ScrollOutput(pc::Machine& machine) {
   SelectPlanes(machine, 3, kOutputTextColour);
   pc::EgaPlanes& planes = machine.video().planes();
-  for (std::uint32_t r = 26; r <= 193; ++r) {
-    for (std::uint32_t b = 1; b <= 60; ++b) {
-      planes.CpuWrite((r - 8) * kBytesPerRow + b, planes.CpuRead(r * kBytesPerRow + b));
-    }
-  }
+  for (std::uint32_t r = 26; r <= 193; ++r)
+    planes.CpuMove((r - 8) * kBytesPerRow + 1, r * kBytesPerRow + 1, 60);
   SelectPlanes(machine, 0, 15);
   FillBar(machine, 8, 186, 487, 193, kOutputBackColour);
 }

@@ -33,6 +33,13 @@ TEST(EgaPlanes, MapMaskChoosesWrittenPlanesAndReadMapTheReadPlane) {
     planes.SetReadMap(k);
     EXPECT_EQ(planes.CpuRead(100), (k == 1 || k == 3) ? 0x5A : 0) << "plane " << int{k};
   }
+  // A string move reads the read plane and writes the enabled planes.
+  planes.SetReadMap(3);
+  planes.SetMapMask(0b0101);
+  planes.CpuMove(200, 100, 1);
+  EXPECT_EQ(planes.PlaneByte(0, 200), 0x5A);
+  EXPECT_EQ(planes.PlaneByte(1, 200), 0);
+  EXPECT_EQ(planes.PlaneByte(2, 200), 0x5A);
   // A800:10 is offset 8000h + 10 in every plane: display page 2.
   planes.SetMapMask(0x0F);
   planes.CpuWrite(0x8000 + 10, 0xC3);

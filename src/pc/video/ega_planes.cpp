@@ -20,6 +20,21 @@ void EgaPlanes::CpuWrite(std::uint32_t offset, std::uint8_t value) {
   ++changes_;
 }
 
+void EgaPlanes::CpuMove(std::uint32_t to, std::uint32_t from, std::uint32_t count) {
+  if (to + count > plane_bytes_ || from + count > plane_bytes_) {
+    for (std::uint32_t i = 0; i < count; ++i) CpuWrite(to + i, CpuRead(from + i));
+    return;
+  }
+  const std::uint8_t* source = planes_[read_map_].data() + from;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t value = source[i];
+    for (int k = 0; k < 4; ++k) {
+      if (map_mask_ & (1u << k)) planes_[k][to + i] = value;
+    }
+  }
+  ++changes_;
+}
+
 std::uint8_t EgaPlanes::PlaneByte(int plane, std::uint32_t offset) const {
   return offset < plane_bytes_ ? planes_[plane & 3][offset] : 0xFF;
 }

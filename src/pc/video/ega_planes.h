@@ -28,6 +28,10 @@ class EgaPlanes {
   std::uint8_t CpuRead(std::uint32_t offset) const;
   void CpuWrite(std::uint32_t offset, std::uint8_t value);
 
+  // A string move (rep movsb) within display memory: each byte is read from the
+  // read plane and written to every plane in the map mask, first byte first.
+  void CpuMove(std::uint32_t to, std::uint32_t from, std::uint32_t count);
+
   // Direct plane access for the graphics library and the presentation, bypassing
   // the registers; out-of-range offsets behave as above.
   std::uint8_t PlaneByte(int plane, std::uint32_t offset) const;
