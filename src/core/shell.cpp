@@ -36,7 +36,6 @@ void Shell::Startup() {
   CoreStartup();
   // 3. Fonts and the graphics driver.
   graphics.PrepareFonts(machine);
-  ReturnToTextMode = [this] { screen::GraphicsScreen::ReturnToTextMode(machine); };
   // 4. The mouse, unless core.MouseDisabled.
   // 5. The field utilities read the search path once.
   SearchPath = machine.dos().GetEnv("PATH");
