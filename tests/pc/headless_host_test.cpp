@@ -168,6 +168,9 @@ TEST(ScriptPlayer, ProgramLinesRunOnceTheProgramIsQuietAndOthersWaitForItsEnd) {
   EXPECT_EQ(port.ends, 1);  // ended once, and said so
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("line 5"), std::string::npos);
+  player.OnProgramTick(m, port, 0, 1400);  // the next program, with no shell wait between
+  player.OnProgramTick(m, port, 10000, 11400);
+  EXPECT_EQ(port.ends, 2);
   EXPECT_FALSE(player.Finished());
   EXPECT_EQ(player.OnWait(m).kind, ScriptPlayer::WaitStep::Kind::kInput);  // the shell gets F1
   EXPECT_EQ(m.keyboard().Read(), 0x3B00);

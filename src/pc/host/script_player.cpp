@@ -131,6 +131,8 @@ ScriptPlayer::WaitStep ScriptPlayer::OnWait(Machine& machine) {
 
 void ScriptPlayer::OnProgramTick(Machine& machine, ProgramPort& port, Millis quiet_ms,
                                  Millis real_now) {
+  // Output (or the next program, which starts quiet for 0 ms) makes it a new wait.
+  if (quiet_ms < kProgramGiveUpMs) program_given_up_ = false;
   if (Finished()) return;
   const ScriptLine& line = Current();
   if (!line.ForProgram()) {

@@ -46,7 +46,10 @@ class Mouse {
   void Show();
   void Hide();
   // Function 3: position and buttons. A button pressed and released again since
-  // the last reading counts as down once, so a quick click is never missed.
+  // the last reading counts as down once, so a quick click is never missed. Input
+  // reaches the driver only while the program waits: a loop that watches for a
+  // button to come up waits through the machine (WaitForInput, Delay) between
+  // readings.
   MouseReading Read();
   // Function 9: the graphics pointer shape.
   void SetGraphicsPointer(int hot_x, int hot_y, const std::array<std::uint16_t, 16>& screen_mask,

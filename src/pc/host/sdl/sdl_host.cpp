@@ -220,6 +220,7 @@ void SdlHost::Handle(const SDL_Event& event, ProgramPort* port, Events& events) 
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         Present(true);
       } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        system_cursor_shown_ = true;
         SDL_ShowCursor(SDL_ENABLE);
       }
       break;
@@ -308,7 +309,10 @@ void SdlHost::HandleMouseMotion(int x, int y) {
   const SDL_Rect r = ScreenRect();
   const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
   // Over the screen only the program's own pointer shows.
-  SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+  if (inside == system_cursor_shown_) {
+    system_cursor_shown_ = !inside;
+    SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+  }
   if (!Live() || r.w <= 0 || r.h <= 0) return;
   machine_->mouse().HostMoved((x - r.x) * Mouse::kWidth / r.w, (y - r.y) * Mouse::kHeight / r.h);
 }

@@ -69,6 +69,7 @@ class SdlHost : public Host {
   Millis last_present_ = -1000;
   std::uint16_t buttons_ = 0;
   bool suppress_text_ = false;  // the text of a key press already given as a key word
+  bool system_cursor_shown_ = true;
 };
 
 }  // namespace pc
