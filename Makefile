@@ -6,7 +6,7 @@ PRESET ?= release
 DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
         libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth
 
-.PHONY: all deps build test test-fast asan run bench format clean
+.PHONY: all deps build test test-fast asan run bench fuzz format clean
 
 all: build
 
@@ -45,6 +45,17 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target korvane_bench
 	build/bin/korvane_bench
+
+# Each fuzz target for FUZZ_SECONDS with libFuzzer (clang), starting from its corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	@for t in build/fuzz/bin/korvane_fuzz_*; do \
+	  name=$${t##*korvane_fuzz_}; work=build/fuzz/corpus/$$name; mkdir -p $$work; \
+	  cp -n fuzz/corpus/$$name/* $$work/ 2>/dev/null || true; \
+	  echo "== $$name"; $$t $$work -max_total_time=$(FUZZ_SECONDS) -max_len=65536 || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -4,10 +4,10 @@
 
 namespace pc {
 
-void RaiseRunError(std::uint16_t code, std::source_location where) {
+void RaiseRunError(std::uint16_t code, CodeSite where) {
   // A stable address: the "segment" from the file name, the "offset" from the line.
   std::uint32_t hash = 2166136261u;
-  std::string_view file = where.file_name();
+  std::string_view file = where.file;
   if (const auto slash = file.rfind('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
@@ -15,7 +15,7 @@ void RaiseRunError(std::uint16_t code, std::source_location where) {
   RunError e;
   e.code = code;
   e.segment = static_cast<std::uint16_t>((hash ^ (hash >> 16)) & 0x0FFF);
-  e.offset = static_cast<std::uint16_t>(where.line());
+  e.offset = static_cast<std::uint16_t>(where.line);
   throw e;
 }
 

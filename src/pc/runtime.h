@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,22 @@ struct RunError {
   std::uint16_t offset = 0;
 };
 
-[[noreturn]] void RaiseRunError(std::uint16_t code,
-                                std::source_location where = std::source_location::current());
+// Where in the program's source a run-time error was raised. (The compilers'
+// builtins, so every toolchain of the project can build it.)
+struct CodeSite {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr CodeSite current(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return CodeSite{file, line};
+  }
+};
+
+[[noreturn]] void RaiseRunError(std::uint16_t code, CodeSite where = CodeSite::current());
 
 // The input/output check after a file operation: raises a run-time error for a
 // non-zero DOS code.
-inline void IoCheck(std::uint16_t code,
-                    std::source_location where = std::source_location::current()) {
+inline void IoCheck(std::uint16_t code, CodeSite where = CodeSite::current()) {
   if (code != 0) RaiseRunError(code, where);
 }
 

@@ -6,17 +6,17 @@
 // error 100, a block write that puts fewer is error 101.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "pc/dos/dos.h"
+#include "pc/runtime.h"
 
 namespace korvane::text {
 
 class DosFile {
  public:
-  using Where = std::source_location;
+  using Where = pc::CodeSite;
 
   explicit DosFile(pc::Dos& dos) : dos_(dos) {}
   // A file still open is closed without keeping staged contents.
