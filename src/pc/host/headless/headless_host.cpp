@@ -9,10 +9,6 @@
 namespace pc {
 namespace {
 
-void ReportToStandardError(const std::string& message) {
-  std::fprintf(stderr, "script: %s\n", message.c_str());
-}
-
 Millis RealNow() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -22,25 +18,14 @@ Millis RealNow() {
 
 std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, std::string& error) {
   std::vector<ScriptLine> lines;
-  if (options.keys_file) {
-    LoadedScript loaded = LoadScript(*options.keys_file);
-    if (!loaded.error.empty()) {
-      error = loaded.error;
-      return nullptr;
-    }
-    lines = std::move(loaded.script.lines);
-  }
+  if (!LoadKeys(options, lines, error)) return nullptr;
   auto host = std::make_unique<HeadlessHost>(std::move(lines));
-  if (options.text_log) {
-    error = host->text_log_.Open(*options.text_log);
-    if (!error.empty()) return nullptr;
-  }
+  if (!host->OpenTextLog(options, error)) return nullptr;
   return host;
 }
 
 HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
-    : player_(std::move(lines), /*end_quiet_programs=*/true,
-              report ? std::move(report) : ScriptPlayer::Report(ReportToStandardError)) {}
+    : ScriptedHost(std::move(lines), /*end_quiet_programs=*/true, std::move(report)) {}
 
 void HeadlessHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
   Clock& clock = machine_->clock();
@@ -85,10 +70,6 @@ void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
 void HeadlessHost::ConsoleEcho(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
-}
-
-void HeadlessHost::TextDrawn(int x, int y, int style, std::string_view text) {
-  text_log_.Write(x, y, style, text);
 }
 
 }  // namespace pc

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "pc/host.h"
-#include "pc/host/script_player.h"
-#include "pc/host/text_log.h"
+#include "pc/host/scripted_host.h"
 #include "pc/host_options.h"
 
 namespace pc {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public ScriptedHost {
  public:
   // Builds the host for a run; on a script error or an unusable --text-log file,
   // returns nothing and says why in `error`.
@@ -25,11 +24,6 @@ class HeadlessHost : public Host {
   void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
-  void TextDrawn(int x, int y, int style, std::string_view text) override;
-
- private:
-  ScriptPlayer player_;
-  TextLog text_log_;
 };
 
 }  // namespace pc

@@ -6,7 +6,6 @@
 
 #include "pc/cp437.h"
 #include "pc/host/pointer_overlay.h"
-#include "pc/host/script_file.h"
 #include "pc/host/sdl/sdl_keys.h"
 #include "pc/host/us_keyboard.h"
 #include "pc/machine.h"
@@ -16,10 +15,6 @@ namespace {
 
 // A frame at most every 16 ms: 60 a second.
 constexpr Millis kFrameInterval = 16;
-
-void ReportToStandardError(const std::string& message) {
-  std::fprintf(stderr, "script: %s\n", message.c_str());
-}
 
 Millis Ticks() {
   return static_cast<Millis>(SDL_GetTicks64());
@@ -34,19 +29,9 @@ std::string BaseName(const std::string& path) {
 
 std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string& error) {
   std::vector<ScriptLine> lines;
-  if (options.keys_file) {
-    LoadedScript loaded = LoadScript(*options.keys_file);
-    if (!loaded.error.empty()) {
-      error = loaded.error;
-      return nullptr;
-    }
-    lines = std::move(loaded.script.lines);
-  }
+  if (!LoadKeys(options, lines, error)) return nullptr;
   std::unique_ptr<SdlHost> host(new SdlHost(std::move(lines)));
-  if (options.text_log) {
-    error = host->text_log_.Open(*options.text_log);
-    if (!error.empty()) return nullptr;
-  }
+  if (!host->OpenTextLog(options, error)) return nullptr;
   const std::string name = BaseName(options.program_path);
   if (!host->OpenWindow(name.empty() ? "korvane" : name, error)) return nullptr;
   host->speaker_.SetMute(options.mute);
@@ -54,7 +39,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string
 }
 
 SdlHost::SdlHost(std::vector<ScriptLine> lines)
-    : player_(std::move(lines), /*end_quiet_programs=*/false, ReportToStandardError) {}
+    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
 
 SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -159,47 +144,20 @@ std::optional<Millis> SdlHost::Present(bool force) {
   return std::nullopt;
 }
 
-void SdlHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
-  Clock& clock = machine_->clock();
-  // A deadline already reached makes this a poll: events are taken, no line runs.
-  const bool poll = until && *until <= clock.Now();
-  while (!CloseRequested()) {
-    std::optional<Millis> deadline = until;
-    if (!Live() && !poll) {
-      const ScriptPlayer::WaitStep step = player_.OnWait(*machine_);
-      using Kind = ScriptPlayer::WaitStep::Kind;
-      if (step.kind == Kind::kInput) {
-        Present();
-        return;
-      }
-      if (step.kind == Kind::kClose) {
-        RequestClose();
-        return;
-      }
-      if (step.kind == Kind::kPassTime && (!deadline || step.until < *deadline)) {
-        deadline = step.until;
-      }
-    }
-    const std::optional<Millis> frame_due = Present();
-    Millis timeout = -1;  // no deadline: until an event
-    if (deadline) timeout = std::clamp<Millis>(*deadline - clock.Now(), 0, INT_MAX);
-    for (const auto due : {frame_due, speaker_.Tidy()}) {
-      if (due && (timeout < 0 || *due < timeout)) timeout = *due;
-    }
+std::optional<Millis> SdlHost::NextDue() {
+  return speaker_.Tidy();
+}
 
-    Events events;
-    SDL_Event event;
-    const int got = timeout < 0 ? SDL_WaitEvent(&event)
-                                : SDL_WaitEventTimeout(&event, static_cast<int>(timeout));
-    if (got) {
-      Handle(event, nullptr, events);
-      while (SDL_PollEvent(&event)) Handle(event, nullptr, events);
-    }
-    if (events.input || poll || (until && clock.Now() >= *until)) {
-      Present();
-      return;
-    }
+bool SdlHost::AwaitEvents(Millis timeout_ms) {
+  Events events;
+  SDL_Event event;
+  const int got = timeout_ms < 0 ? SDL_WaitEvent(&event)
+                                 : SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms));
+  if (got) {
+    Handle(event, nullptr, events);
+    while (SDL_PollEvent(&event)) Handle(event, nullptr, events);
   }
+  return events.input;
 }
 
 void SdlHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
@@ -334,10 +292,6 @@ void SdlHost::ConsoleEcho(std::string_view bytes) {
   // The window is gone when the last report is written; standard output keeps it.
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
-}
-
-void SdlHost::TextDrawn(int x, int y, int style, std::string_view text) {
-  text_log_.Write(x, y, style, text);
 }
 
 }  // namespace pc

@@ -11,26 +11,23 @@
 #include <string>
 
 #include "pc/host.h"
-#include "pc/host/script_player.h"
+#include "pc/host/scripted_host.h"
 #include "pc/host/sdl/sdl_speaker.h"
-#include "pc/host/text_log.h"
 #include "pc/host_options.h"
 
 namespace pc {
 
-class SdlHost : public Host {
+class SdlHost : public LiveHost {
  public:
   // Opens the window; on failure returns nothing and says why in `error`.
   static std::unique_ptr<SdlHost> Create(const HostOptions& options, std::string& error);
   ~SdlHost() override;
 
   void Attach(Machine& machine) override;
-  void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
   void ConsoleEcho(std::string_view bytes) override;
-  void TextDrawn(int x, int y, int style, std::string_view text) override;
 
  private:
   explicit SdlHost(std::vector<ScriptLine> lines);
@@ -49,10 +46,10 @@ class SdlHost : public Host {
 
   // Presents the screen when it changed, at most 60 times a second; returns how
   // long until a held-back frame is due (nullopt when none is).
-  std::optional<Millis> Present(bool force = false);
+  std::optional<Millis> Present(bool force = false) override;
+  std::optional<Millis> NextDue() override;
+  bool AwaitEvents(Millis timeout_ms) override;
   SDL_Rect ScreenRect() const;  // where the screen sits in the window
-
-  bool Live() const { return player_.Finished(); }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -60,8 +57,6 @@ class SdlHost : public Host {
   int texture_width_ = 0;
   int texture_height_ = 0;
 
-  ScriptPlayer player_;
-  TextLog text_log_;
   SdlSpeaker speaker_;
 
   std::uint64_t shown_video_ = ~std::uint64_t{0};

@@ -32,11 +32,6 @@ Millis RealNow() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void ReportToStandardError(const std::string& message) {
-  // The terminal shows the screen; the note waits in standard error's buffer.
-  std::fprintf(stderr, "script: %s\n", message.c_str());
-}
-
 void WriteRaw(const char* text) {
   std::fflush(stdout);
   const std::size_t n = std::strlen(text);
@@ -58,25 +53,15 @@ std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, s
     return nullptr;
   }
   std::vector<ScriptLine> lines;
-  if (options.keys_file) {
-    LoadedScript loaded = LoadScript(*options.keys_file);
-    if (!loaded.error.empty()) {
-      error = loaded.error;
-      return nullptr;
-    }
-    lines = std::move(loaded.script.lines);
-  }
+  if (!LoadKeys(options, lines, error)) return nullptr;
   std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines)));
-  if (options.text_log) {
-    error = host->text_log_.Open(*options.text_log);
-    if (!error.empty()) return nullptr;
-  }
+  if (!host->OpenTextLog(options, error)) return nullptr;
   if (!host->Open(error)) return nullptr;
   return host;
 }
 
 TerminalHost::TerminalHost(std::vector<ScriptLine> lines)
-    : player_(std::move(lines), /*end_quiet_programs=*/false, ReportToStandardError) {}
+    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
 
 bool TerminalHost::Open(std::string& error) {
   // Code page 437 is shown as Unicode: characters need a UTF-8 locale. Only the
@@ -231,41 +216,18 @@ std::optional<Millis> TerminalHost::Present(bool force) {
   return std::nullopt;
 }
 
-void TerminalHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
-  Clock& clock = machine_->clock();
+void TerminalHost::BeforeWait() {
+  // The chord stands for one reading of the shift state: released at the next wait.
   if (chord_held_) {
     machine_->keyboard().SetShiftState(0);
     chord_held_ = false;
   }
-  const bool poll = until && *until <= clock.Now();
-  while (!CloseRequested()) {
-    std::optional<Millis> deadline = until;
-    if (!Live() && !poll) {
-      const ScriptPlayer::WaitStep step = player_.OnWait(*machine_);
-      using Kind = ScriptPlayer::WaitStep::Kind;
-      if (step.kind == Kind::kInput) {
-        Present();
-        return;
-      }
-      if (step.kind == Kind::kClose) {
-        RequestClose();
-        return;
-      }
-      if (step.kind == Kind::kPassTime && (!deadline || step.until < *deadline)) {
-        deadline = step.until;
-      }
-    }
-    const std::optional<Millis> frame_due = Present();
-    Millis timeout = -1;
-    if (deadline) timeout = std::max<Millis>(*deadline - clock.Now(), 0);
-    if (frame_due && (timeout < 0 || *frame_due < timeout)) timeout = *frame_due;
-    Events events;
-    ReadInput(timeout, nullptr, events);
-    if (events.input || poll || (until && clock.Now() >= *until)) {
-      Present();
-      return;
-    }
-  }
+}
+
+bool TerminalHost::AwaitEvents(Millis timeout_ms) {
+  Events events;
+  ReadInput(timeout_ms, nullptr, events);
+  return events.input;
 }
 
 void TerminalHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
@@ -367,10 +329,6 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
 
 void TerminalHost::ConsoleEcho(std::string_view bytes) {
   echo_.append(bytes);
-}
-
-void TerminalHost::TextDrawn(int x, int y, int style, std::string_view text) {
-  text_log_.Write(x, y, style, text);
 }
 
 }  // namespace pc

@@ -13,24 +13,21 @@
 #include <string>
 
 #include "pc/host.h"
-#include "pc/host/script_player.h"
+#include "pc/host/scripted_host.h"
 #include "pc/host/terminal/terminal_keys.h"
-#include "pc/host/text_log.h"
 #include "pc/host_options.h"
 
 namespace pc {
 
-class TerminalHost : public Host {
+class TerminalHost : public LiveHost {
  public:
   // Takes over the terminal; on failure returns nothing and says why in `error`.
   static std::unique_ptr<TerminalHost> Create(const HostOptions& options, std::string& error);
   ~TerminalHost() override;
 
   void Attach(Machine& machine) override;
-  void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
-  void TextDrawn(int x, int y, int style, std::string_view text) override;
 
  private:
   explicit TerminalHost(std::vector<ScriptLine> lines);
@@ -46,14 +43,14 @@ class TerminalHost : public Host {
 
   // Presents the screen when it changed, at most 30 times a second; returns how
   // long until a held-back frame is due.
-  std::optional<Millis> Present(bool force = false);
+  std::optional<Millis> Present(bool force = false) override;
+  void BeforeWait() override;
+  bool AwaitEvents(Millis timeout_ms) override;
   void DrawText();
   void DrawGraphics();
   // An ncurses colour pair for PC colours (0 when the terminal has no colours).
   short PairFor(int fg, int bg);
   short CursesColour(int pc_colour) const;
-
-  bool Live() const { return player_.Finished(); }
 
   void* screen_ = nullptr;  // the ncurses SCREEN
   bool colours_ = false;
@@ -62,8 +59,6 @@ class TerminalHost : public Host {
   std::array<short, 256> pairs_{};
   short next_pair_ = 1;
 
-  ScriptPlayer player_;
-  TextLog text_log_;
   std::string pending_;  // bytes of an unfinished sequence
   std::string echo_;     // console output, for standard output once the terminal is back
   bool chord_held_ = false;
