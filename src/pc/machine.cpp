@@ -1,5 +1,8 @@
 #include "pc/machine.h"
 
+#include <chrono>
+#include <thread>
+
 #include "pc/cp437.h"
 
 namespace pc {
@@ -51,6 +54,15 @@ void Machine::Delay(Millis ms) {
   const Millis until = clock_.Now() + ms;
   while (clock_.Now() < until && !host_.CloseRequested()) {
     host_.Wait(WaitKind::kTime, until);
+  }
+}
+
+void Machine::BusyDelay(Millis ms) {
+  if (ms <= 0) return;
+  if (clock_.IsVirtual()) {
+    clock_.Advance(ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 }
 

@@ -176,8 +176,17 @@ DosResult<DosHandle> Dos::OpenDevice(DosDevice device, OpenMode mode) {
     case DosDevice::kCon:
       f.kind = Kind::kConsole;
       break;
+    case DosDevice::kPrinter: {
+      // Printing goes to the host's spooler; without one, refuse rather than
+      // lose output.
+      std::string spooler = PrintJob::FindSpooler(host_search_path_);
+      if (spooler.empty() || mode == OpenMode::kRead) return {kAccessDenied, 0};
+      f.kind = Kind::kPrinter;
+      print_jobs_[slot.value] = std::make_unique<PrintJob>(std::move(spooler));
+      break;
+    }
     default:
-      // No printer or serial line is mapped: refuse rather than lose output.
+      // No serial line is mapped: refuse rather than lose output.
       return {kAccessDenied, 0};
   }
   f.mode = mode;
@@ -276,6 +285,10 @@ DosResult<std::uint32_t> Dos::Write(DosHandle h, const void* buffer, std::uint32
     if (console_) console_(std::string_view(static_cast<const char*>(buffer), count));
     return {kNone, count};
   }
+  if (f->kind == Kind::kPrinter) {
+    const std::uint16_t error = print_jobs_[h]->Write(buffer, count);
+    return {error, error == kNone ? count : 0};
+  }
   const auto* in = static_cast<const std::uint8_t*>(buffer);
   std::uint32_t done = 0;
   while (done < count) {
@@ -329,6 +342,10 @@ std::uint16_t Dos::Close(DosHandle h) {
   if (!f) return kInvalidHandle;
   if (h < kFirstFileHandle) return kNone;  // the standard handles stay
   std::uint16_t error = kNone;
+  if (print_jobs_[h]) {
+    error = print_jobs_[h]->Finish();
+    print_jobs_[h].reset();
+  }
   if (f->fd >= 0) {
     if (!f->staged_temp.empty() && fsync(f->fd) != 0) error = FromErrno(errno, true);
     if (close(f->fd) != 0 && error == kNone) error = FromErrno(errno, true);
@@ -346,6 +363,7 @@ std::uint16_t Dos::Close(DosHandle h) {
 void Dos::Abandon(DosHandle h) {
   OpenFile* f = FileOf(h);
   if (!f || h < kFirstFileHandle) return;
+  print_jobs_[h].reset();
   if (f->fd >= 0) close(f->fd);
   if (!f->staged_temp.empty()) unlink(f->staged_temp.c_str());
   *f = OpenFile{};

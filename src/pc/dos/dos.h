@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "pc/dos/dos_error.h"
 #include "pc/dos/dos_path.h"
 #include "pc/dos/drive_map.h"
+#include "pc/dos/print_spooler.h"
 #include "pc/profile.h"
 
 namespace pc {
@@ -168,7 +170,7 @@ class Dos {
     bool read_only = false;
     DosDevice device = DosDevice::kNone;
   };
-  enum class Kind : std::uint8_t { kClosed, kFile, kNul, kConsole, kInput, kRefused };
+  enum class Kind : std::uint8_t { kClosed, kFile, kNul, kConsole, kInput, kRefused, kPrinter };
   struct OpenFile {
     Kind kind = Kind::kClosed;
     int fd = -1;
@@ -193,6 +195,9 @@ class Dos {
   std::array<std::vector<std::string>, 26> current_dirs_{};
   std::vector<std::pair<std::string, std::string>> environment_;
   std::array<OpenFile, kMaxHandles> handles_{};
+  // The print job of each handle open on a printer device.
+  std::array<std::unique_ptr<PrintJob>, kMaxHandles> print_jobs_{};
+  std::string host_search_path_;   // the host's PATH, where the print spooler is found
   unsigned file_mode_mask_ = 022;  // the host's umask, for staged files
 };
 

@@ -48,7 +48,10 @@ void Dos::BuildEnvironment(const std::optional<std::vector<std::string>>& host_e
       comspec = value;
       continue;
     }
-    if (EqualNoCase(name, "PATH")) value = DosSearchPath(drives_, value);
+    if (EqualNoCase(name, "PATH")) {
+      host_search_path_ = value;
+      value = DosSearchPath(drives_, value);
+    }
     environment_.emplace_back(std::move(name), std::move(value));
   }
   // The command interpreter: the host's COMSPEC, else its login shell, else the

@@ -1,0 +1,94 @@
+#include "pc/dos/print_spooler.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "pc/dos/dos_error.h"
+
+extern char** environ;
+
+namespace pc {
+
+std::string PrintJob::FindSpooler(const std::string& host_path) {
+  std::size_t start = 0;
+  while (start <= host_path.size()) {
+    auto end = host_path.find(':', start);
+    if (end == std::string::npos) end = host_path.size();
+    const std::string folder = host_path.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string candidate = folder + "/lpr";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+PrintJob::~PrintJob() {
+  Finish();
+}
+
+std::uint16_t PrintJob::Start() {
+  // A socket rather than a pipe: a spooler that gives up makes the next write
+  // fail instead of ending the shell with a broken-pipe signal.
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return dos_error::kWriteFault;
+  shutdown(pair[0], SHUT_RD);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {spooler_.data(), nullptr};
+  const int rc = posix_spawn(&pid_, spooler_.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pair[1]);
+  if (rc != 0) {
+    close(pair[0]);
+    pid_ = -1;
+    return dos_error::kWriteFault;
+  }
+  input_ = pair[0];
+  return dos_error::kNone;
+}
+
+std::uint16_t PrintJob::Write(const void* data, std::uint32_t count) {
+  if (failed_) return dos_error::kWriteFault;
+  if (count == 0) return dos_error::kNone;
+  if (input_ < 0 && Start() != dos_error::kNone) {
+    failed_ = true;
+    return dos_error::kWriteFault;
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = send(input_, bytes + done, count - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return dos_error::kWriteFault;
+    }
+    done += static_cast<std::uint32_t>(n);
+  }
+  return dos_error::kNone;
+}
+
+std::uint16_t PrintJob::Finish() {
+  if (input_ >= 0) {
+    close(input_);
+    input_ = -1;
+  }
+  if (pid_ > 0) {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed_ = true;
+  }
+  return failed_ ? dos_error::kWriteFault : dos_error::kNone;
+}
+
+}  // namespace pc

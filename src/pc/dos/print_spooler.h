@@ -1,0 +1,41 @@
+#pragma once
+// Printer devices (PRN, LPT1-3) on a host without a parallel port: what a program
+// prints goes to the host's print spooler, `lpr`, as one job per opening of the
+// device. Without a spooler the device cannot be opened, so nothing printed is
+// ever lost without a word.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+class PrintJob {
+ public:
+  // The spooler program found along `host_path` (folders separated by ":");
+  // empty when there is none.
+  static std::string FindSpooler(const std::string& host_path);
+
+  explicit PrintJob(std::string spooler) : spooler_(std::move(spooler)) {}
+  // A job not finished is abandoned: its input ends and the spooler is awaited.
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // The spooler starts with the first bytes. Returns a DOS code: 0, or 29 (write
+  // fault) when the spooler cannot be started or stopped taking them.
+  std::uint16_t Write(const void* data, std::uint32_t count);
+  // Ends the job and waits for the spooler: 0, or 29 when it failed.
+  std::uint16_t Finish();
+
+ private:
+  std::uint16_t Start();
+
+  std::string spooler_;
+  int input_ = -1;
+  pid_t pid_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace pc

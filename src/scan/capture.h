@@ -1,0 +1,113 @@
+#pragma once
+// The capture module: while an outside program runs, every character it writes
+// to the console is drawn into the output window (80 columns by 22 rows, on the
+// left of the main screen) and kept in OutputLines. Each completed line is
+// examined: a scanner's reports of infected objects become entries of the
+// clean-up queue, and a line holding "^C" marks a program that was broken off.
+// The lines and the cursor live as long as the shell: each program's output
+// continues where the one before it ended.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/machine.h"
+#include "scan/clean_up_queue.h"
+
+namespace korvane {
+
+// Where the output window is drawn. Columns and rows count from 1.
+class OutputView {
+ public:
+  virtual ~OutputView() = default;
+  // The character of a cell; inverted it marks the cursor while output runs.
+  virtual void DrawCell(int column, int row, std::uint8_t ch, bool inverse) = 0;
+  // The cursor at rest: the cell filled with the text colour.
+  virtual void DrawBlock(int column, int row) = 0;
+  // `count` cells from (column, row) on, in the background colour.
+  virtual void ClearCells(int column, int row, int count) = 0;
+  // The text moves up one row and the bottom row is cleared.
+  virtual void Scroll() = 0;
+};
+
+class Capture {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 22;
+  // The bell a program rings.
+  static constexpr unsigned kBellHz = 1000;
+  static constexpr pc::Millis kBellMs = 385;
+
+  // InitCapture: every line blank, the cursor at column 1 of row 1, the queue
+  // empty, and the texts that mark reports loaded from the message table.
+  explicit Capture(pc::Machine& machine);
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  // Where the window is drawn; null: nowhere (the lines are still kept).
+  void SetView(OutputView* view) { view_ = view; }
+
+  // Right before a program runs: `watch` examines completed lines for reports
+  // (a scan; it also empties the queue), `drive` is the first two characters of
+  // the program's target. Console output reaches ConsoleChar until StopCapture.
+  void StartCapture(bool watch, std::string_view drive);
+  // Right after it: the rest of the cursor's row is blanked and the cursor shown
+  // as a block. BreakSeen stays for the caller to read.
+  void StopCapture();
+  bool Capturing() const { return capturing_; }
+
+  // One character written to the console while capturing.
+  void ConsoleChar(std::uint8_t ch);
+  // DOS saw Ctrl-C or Ctrl-Break and echoed "^C" and a line end; the program goes
+  // on. The cursor returns to the start of the echo's row, so that the next
+  // output overwrites it and the echo does not count as a break.
+  void BreakHandler();
+  // Draws every row and the cursor block; the caller has cleared the text area.
+  void RedrawOutput();
+
+  // Row 1..22: its 80 characters.
+  std::string_view Line(int row) const;
+  int Column() const { return column_; }
+  int Row() const { return row_; }
+  // A completed line held "^C" since StartCapture (and no break echo cleared it).
+  bool BreakSeen() const { return break_seen_; }
+  CleanUpQueue& Queue() { return queue_; }
+  const CleanUpQueue& Queue() const { return queue_; }
+
+  // The 22 lines as UTF-8, for screen readers and the headless `text` line.
+  std::vector<std::string> ScreenText() const;
+
+ private:
+  using Text = std::array<char, kColumns>;
+
+  void OutputLineFeed();
+  void LineCompleted();
+  void NoteFoundLine(int row);
+  // The row above `row`; blank above row 1.
+  std::string_view LineAbove(int row) const;
+  std::uint8_t CellAt(int column, int row) const;
+
+  pc::Machine& machine_;
+  OutputView* view_ = nullptr;
+  std::array<Text, kRows> lines_{};
+  int column_ = 1;
+  int row_ = 1;
+  CleanUpQueue queue_;
+
+  bool capturing_ = false;
+  pc::Machine::ConsoleHandler saved_handler_;
+
+  // Watch state.
+  bool watch_for_viruses_ = false;
+  bool break_seen_ = false;
+  bool help_line_seen_ = false;
+  std::string help_line_above_;
+  std::string target_drive_;
+
+  // Recognised texts, cut to their capacities.
+  std::string found_text_, active_text_, in_text_, help_text_, scanning_text_, break_text_;
+};
+
+}  // namespace korvane

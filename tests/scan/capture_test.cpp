@@ -1,0 +1,235 @@
+#include "scan/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/machine_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::TempDir;
+using test::TestMachine;
+
+struct Queued {
+  std::string id;
+  std::string target;
+  bool operator==(const Queued&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Queued& q) {
+  return os << q.id << " @ " << q.target;
+}
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  // One run of a program whose target is on C:, its output written through the
+  // machine's console as a program's output arrives.
+  void Run(const std::string& output, bool watch = true, std::string_view drive = "C:") {
+    capture_.StartCapture(watch, drive);
+    tm_.machine->ConsoleWrite(output);
+    capture_.StopCapture();
+  }
+
+  std::vector<Queued> Queue() const {
+    std::vector<Queued> out;
+    for (const CleanUpEntry& e : capture_.Queue().Entries()) {
+      out.push_back({e.VirusId.str(), e.Target.str()});
+    }
+    return out;
+  }
+
+  // Row `row` without its trailing blanks.
+  std::string Row(int row) const {
+    std::string line(capture_.Line(row));
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  }
+
+  TempDir dir_;
+  TestMachine tm_{dir_.path()};
+  Capture capture_{*tm_.machine};
+};
+
+TEST_F(CaptureTest, ReportsBecomeQueueEntries) {
+  const struct {
+    const char* name;
+    std::string output;
+    std::vector<Queued> queued;
+  } cases[] = {
+      {"path from the line above",
+       "C:\\DOS\\EDIT.COM  infected\r\n  Found virus [JERU]\r\n",
+       {{"[JERU]", "C:\\DOS\\EDIT.COM"}}},
+      {"the same report twice",
+       "C:\\A.EXE x\r\n  Found [JERU]\r\nC:\\A.EXE x\r\n  Found [JERU]\r\n",
+       {{"[JERU]", "C:\\A.EXE"}}},
+      {"long path cut to 64",
+       std::string("D:\\") + std::string(76, 'P') + "\r\n  Found [V]\r\n",
+       {{"[V]", "D:\\" + std::string(61, 'P')}}},
+      {"\" in \" after the bracket names the drive",
+       "C:\\IO.SYS\r\n  Found [STONED] in the boot sector\r\n",
+       {{"[STONED]", "C:"}}},
+      {"\" in \" before the bracket does not",
+       "C:\\IO.SYS\r\n  Found in file [STONED]\r\n",
+       {{"[STONED]", "C:\\IO.SYS"}}},
+      {"active in memory is not queued", "C:\\X.EXE\r\n  Found [JERU] active in memory.\r\n", {}},
+      {"no bracket", "C:\\X.EXE\r\n  Found something\r\n", {}},
+      {"no closing bracket: empty identifier",
+       "C:\\X.EXE\r\n  Found [JERU\r\n",
+       {{"", "C:\\X.EXE"}}},
+      {"line above without a colon", "no path here\r\n  Found [V]\r\n", {{"[V]", "C:"}}},
+      {"line above starting with a colon", ":\\X.EXE\r\n  Found [V]\r\n", {{"[V]", "C:"}}},
+      {"identifier cut to 12",
+       "C:\\X.EXE\r\n  Found [ABCDEFGHIJKLMN]\r\n",
+       {{"[ABCDEFGHIJK", "C:\\X.EXE"}}},
+      {"path from above the progress line",
+       "C:\\GAMES\\A.EXE\r\nScanning (H = Help)\r\n  Found [V]\r\n  Found [W]\r\n",
+       {{"[V]", "C:\\GAMES\\A.EXE"}, {"[W]", "C:"}}},
+      {"a carriage return alone completes the row",
+       "C:\\X.EXE ok\r\nC:\\Y.EXE checking\r  Found [V]\r\n",
+       {{"[V]", "C:\\X.EXE"}}},
+      {"found text only counts with two blanks", "C:\\X.EXE\r\n Found [V]\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.output);
+    EXPECT_EQ(Queue(), c.queued);
+  }
+}
+
+TEST_F(CaptureTest, ProgressLineIsRememberedOncePerReport) {
+  // The first progress line of a report counts; a later one before the report
+  // does not replace it.
+  Run("C:\\ONE.EXE\r\nScanning (H = Help)\r\nC:\\TWO.EXE\r\nScanning (H = Help)\r\n"
+      "  Found [V]\r\n");
+  EXPECT_EQ(Queue(), (std::vector<Queued>{{"[V]", "C:\\ONE.EXE"}}));
+}
+
+TEST_F(CaptureTest, QueueBelongsToTheLastScan) {
+  Run("C:\\A.EXE\r\n  Found [V]\r\n");
+  // A run that is not watched (the disinfector) neither fills nor empties it.
+  Run("C:\\B.EXE\r\n  Found [W]\r\n", false);
+  EXPECT_EQ(Queue(), (std::vector<Queued>{{"[V]", "C:\\A.EXE"}}));
+  Run("C:\\C.EXE\r\n  Found [X]\r\n");
+  EXPECT_EQ(Queue(), (std::vector<Queued>{{"[X]", "C:\\C.EXE"}}));
+  Run("clean\r\n");
+  EXPECT_TRUE(capture_.Queue().Empty());
+}
+
+TEST_F(CaptureTest, TheQueueHoldsAtMost150Reports) {
+  std::string output;
+  for (int i = 1; i <= 151; ++i) output += "C:\\F" + std::to_string(i) + ".EXE\r\n  Found [V]\r\n";
+  Run(output);
+  ASSERT_EQ(capture_.Queue().Count(), 150u);
+  EXPECT_EQ(capture_.Queue().Entries().back().Target.str(), "C:\\F150.EXE");
+  const CleanUpEntry first = capture_.Queue().Take();
+  EXPECT_EQ(first.Target.str(), "C:\\F1.EXE");
+  EXPECT_EQ(capture_.Queue().Count(), 149u);
+  capture_.Queue().Clear();
+  EXPECT_EQ(capture_.Queue().Take(), CleanUpEntry{});
+}
+
+TEST_F(CaptureTest, CursorFollowsTheConsoleRules) {
+  capture_.StartCapture(false, "C:");
+  pc::Machine& m = *tm_.machine;
+  // A line of 85 characters wraps after the 80th.
+  m.ConsoleWrite(std::string(80, 'a') + "bbbbb\r\n");
+  EXPECT_EQ(Row(1), std::string(80, 'a'));
+  EXPECT_EQ(Row(2), "bbbbb");
+  EXPECT_EQ(capture_.Row(), 3);
+  // Backspace goes one column back without erasing.
+  m.ConsoleWrite("xyz\b\bQ");
+  EXPECT_EQ(Row(3), "xQz");
+  EXPECT_EQ(capture_.Column(), 3);
+  // From column 1 it goes to column 1 of the row above; output there keeps the
+  // old characters to its right.
+  m.ConsoleWrite("\r\n\b");
+  EXPECT_EQ(capture_.Row(), 3);
+  EXPECT_EQ(capture_.Column(), 1);
+  m.ConsoleWrite("12");
+  EXPECT_EQ(Row(3), "12z");
+  // The end of the run blanks the rest of the cursor's row only.
+  capture_.StopCapture();
+  EXPECT_EQ(Row(3), "12");
+  EXPECT_EQ(Row(2), "bbbbb");
+
+  // In row 1 backspace stays in column 1; a tab is a glyph.
+  TempDir dir;
+  TestMachine tm(dir.path());
+  Capture fresh(*tm.machine);
+  fresh.StartCapture(false, "C:");
+  tm.machine->ConsoleWrite("\b\t!");
+  EXPECT_EQ(fresh.Line(1).substr(0, 3), "\t! ");
+  fresh.StopCapture();
+}
+
+TEST_F(CaptureTest, LinesScrollAtTheBottom) {
+  std::string output;
+  for (int i = 1; i <= 30; ++i) output += "line " + std::to_string(i) + "\r\n";
+  Run(output);
+  EXPECT_EQ(Row(1), "line 10");
+  EXPECT_EQ(Row(21), "line 30");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(capture_.Row(), 22);
+  // The path of a report is read from the row above after the scroll too.
+  Run("C:\\LATE.EXE\r\n  Found [V]\r\n");
+  EXPECT_EQ(Queue(), (std::vector<Queued>{{"[V]", "C:\\LATE.EXE"}}));
+  const std::vector<std::string> text = capture_.ScreenText();
+  ASSERT_EQ(text.size(), 22u);
+  EXPECT_EQ(text[20], "  Found [V]" + std::string(69, ' '));
+}
+
+TEST_F(CaptureTest, BreaksAreSeenInCompletedLines) {
+  Run("working\r\n^C\r\n", false);
+  EXPECT_TRUE(capture_.BreakSeen());
+  Run("working\r\n^C", false);  // not completed
+  EXPECT_FALSE(capture_.BreakSeen());
+
+  // DOS's echo of a break the program did not handle: the break handler puts
+  // the cursor back to the start of the echo's row, and it does not count.
+  capture_.StartCapture(false, "C:");
+  tm_.machine->ConsoleWrite("one\r\n^C\r\n");
+  capture_.BreakHandler();
+  EXPECT_FALSE(capture_.BreakSeen());
+  const int echo_row = capture_.Row();
+  EXPECT_EQ(Row(echo_row), "^C");
+  EXPECT_EQ(capture_.Column(), 1);
+  tm_.machine->ConsoleWrite("two\r\n");
+  capture_.StopCapture();
+  EXPECT_EQ(Row(echo_row), "two");
+}
+
+// Records tones and the clock as the speaker sounds.
+class ToneHost : public test::QuietHost {
+ public:
+  void Tone(unsigned hz) override { tones.push_back(hz); }
+  void Silence() override { tones.push_back(0); }
+  std::vector<unsigned> tones;
+};
+
+TEST(CaptureBell, RingsAThousandHertzFor385Milliseconds) {
+  TempDir dir;
+  ToneHost host;
+  pc::DosSetup setup;
+  setup.start_folder = dir.path();
+  pc::Machine machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host, setup);
+  Capture capture(machine);
+  capture.StartCapture(false, "C:");
+  const pc::Millis before = machine.clock().Now();
+  machine.ConsoleWrite("a\ab");
+  capture.StopCapture();
+  EXPECT_EQ(machine.clock().Now() - before, 385);
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000, 0}));
+  EXPECT_EQ(capture.Line(1).substr(0, 3), "ab ");
+}
+
+TEST_F(CaptureTest, OutputOutsideACaptureGoesToTheConsole) {
+  Run("inside\r\n");
+  tm_.machine->ConsoleWrite("outside\r\n");
+  EXPECT_EQ(Row(1), "inside");
+  EXPECT_EQ(tm_.host.console, "outside\r\n");
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,168 @@
+#include "scan/report_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/machine_fixture.h"
+#include "pc/runtime.h"
+
+namespace korvane {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::TestMachine;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+const std::string kTempName = "KORVANE.\x7f\x7f\x7f";
+const std::string kRule = std::string(80, '=') + "\r\n";
+
+pc::DateTime At(std::uint16_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+                std::uint8_t minute) {
+  pc::DateTime t;
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = 59;
+  return t;
+}
+
+class ReportFileTest : public ::testing::Test {
+ protected:
+  void Append(const std::string& report_name, const std::string& temp_contents,
+              const pc::DateTime& start = At(2026, 12, 10, 21, 5)) {
+    WriteFile(dir_ / kTempName, temp_contents);
+    AppendReport(tm_.machine->dos(), report_name, "C:\\" + kTempName, start);
+  }
+
+  TempDir dir_;
+  TestMachine tm_{dir_.path()};
+};
+
+TEST_F(ReportFileTest, EntriesCollectInOneFile) {
+  Append("REPORT.TXT", "first line\r\nsecond line\r\n");
+  const std::string first =
+      "Report Date : 12/10/2026\r\n"
+      "       Time : 09:05PM\r\n"
+      "\r\n"
+      "first line\r\n"
+      "second line\r\n"
+      "\r\n" +
+      kRule + "\r\n";
+  EXPECT_EQ(ReadFile(dir_ / "REPORT.TXT"), first);
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
+
+  // The second entry follows the first one's final empty line; the found file
+  // keeps its own name.
+  fs::rename(dir_ / "REPORT.TXT", dir_ / "report.txt");
+  Append("C:\\REPORT.TXT", "third\r\n", At(2027, 1, 2, 0, 7));
+  EXPECT_EQ(ReadFile(dir_ / "report.txt"), first +
+                                               "Report Date : 01/02/2027\r\n"
+                                               "       Time : 12:07AM\r\n"
+                                               "\r\nthird\r\n\r\n" +
+                                               kRule + "\r\n");
+}
+
+TEST_F(ReportFileTest, ReportLinesAreCutAndMadeDosText) {
+  // 100 characters keep 80; LF alone, CR alone and a last line without an end
+  // are lines; Ctrl-Z ends the file.
+  Append("R.TXT", std::string(100, 'x') + "\nbare\rlast\x1a" + "after the end");
+  EXPECT_EQ(ReadFile(dir_ / "R.TXT"), "Report Date : 12/10/2026\r\n       Time : 09:05PM\r\n\r\n" +
+                                          std::string(80, 'x') + "\r\nbare\r\nlast\r\n\r\n" +
+                                          kRule + "\r\n");
+}
+
+TEST_F(ReportFileTest, AppendingWritesOverAnEndOfFileMark) {
+  WriteFile(dir_ / "R.TXT", "old entry\r\n\x1a");
+  Append("R.TXT", "new\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "R.TXT").substr(0, 37), "old entry\r\nReport Date : 12/10/2026\r\n");
+}
+
+TEST_F(ReportFileTest, DeviceNamesAreWrittenNotAppended) {
+  // NUL: the entry goes nowhere, the temporary file goes as always.
+  Append("NUL", "lost on purpose\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
+  EXPECT_FALSE(fs::exists(dir_ / "NUL"));
+  // A file named like a piece of the device list is overwritten every time.
+  WriteFile(dir_ / "COM", "earlier\r\n");
+  Append("COM", "one\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "COM").find("earlier"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "COM").find("one"), std::string::npos);
+}
+
+TEST(ReportHeader, TwelveHourClockAndLeadingZeros) {
+  const struct {
+    std::uint8_t hour, minute;
+    const char* time;
+  } cases[] = {
+      {0, 0, "12:00AM"},  {0, 59, "12:59AM"},  {1, 5, "01:05AM"},  {11, 59, "11:59AM"},
+      {12, 0, "12:00PM"}, {12, 59, "12:59PM"}, {13, 0, "01:00PM"}, {23, 9, "11:09PM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportTimeLine(At(2026, 3, 4, c.hour, c.minute)),
+              std::string("       Time : ") + c.time);
+  }
+  EXPECT_EQ(ReportDateLine(At(987, 3, 4, 0, 0)), "Report Date : 03/04/0987");
+  EXPECT_EQ(ZeroPad(12345, 4), "12345");
+}
+
+// The host's print spooler, as a test stands it in: a script that copies what
+// it is given.
+class PrinterTest : public ::testing::Test {
+ protected:
+  void InstallSpooler(const std::string& body) {
+    fs::create_directories(bin_.path());
+    WriteFile(bin_ / "lpr", "#!/bin/sh\n" + body);
+    chmod((bin_ / "lpr").c_str(), 0755);
+  }
+  // A machine whose host PATH is the spooler's folder only.
+  std::unique_ptr<TestMachine> Machine() {
+    return std::make_unique<TestMachine>(dir_.path(), pc::MachineProfile{},
+                                         std::vector<std::string>{"PATH=" + bin_.path()});
+  }
+
+  TempDir dir_, bin_;
+};
+
+TEST_F(PrinterTest, PrinterNamesGoToTheSpooler) {
+  InstallSpooler("cat >> '" + (dir_ / "printed") + "'\n");
+  auto tm = Machine();
+  for (const char* printer : {"PRN", "LPT1"}) {
+    WriteFile(dir_ / kTempName, std::string(printer) + " entry\r\n");
+    AppendReport(tm->machine->dos(), printer, "C:\\" + kTempName, At(2026, 12, 10, 21, 5));
+  }
+  const std::string printed = ReadFile(dir_ / "printed");
+  EXPECT_EQ(printed.substr(0, 26), "Report Date : 12/10/2026\r\n");
+  EXPECT_NE(printed.find("PRN entry\r\n"), std::string::npos);
+  EXPECT_NE(printed.find("LPT1 entry\r\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
+}
+
+TEST_F(PrinterTest, APrinterThatCannotPrintStopsTheShell) {
+  const auto code_of = [&](const std::string& name) {
+    auto tm = Machine();
+    WriteFile(dir_ / kTempName, "entry\r\n");
+    try {
+      AppendReport(tm->machine->dos(), name, "C:\\" + kTempName, At(2026, 12, 10, 21, 5));
+    } catch (const pc::RunError& e) {
+      return static_cast<int>(e.code);
+    }
+    return 0;
+  };
+  // No spooler: the device cannot be opened; a serial line is never mapped.
+  EXPECT_EQ(code_of("PRN"), 5);
+  EXPECT_EQ(code_of("COM1"), 5);
+  // A spooler that fails: "Device write fault". The entry stays in the
+  // temporary file.
+  InstallSpooler("cat > /dev/null; exit 1\n");
+  EXPECT_EQ(code_of("LPT2"), 29);
+  EXPECT_TRUE(fs::exists(dir_ / kTempName));
+}
+
+}  // namespace
+}  // namespace korvane
