@@ -36,17 +36,34 @@ void Shell::Startup() {
   CoreStartup();
   // 3. Fonts and the graphics driver.
   graphics.PrepareFonts(machine);
-  // 4. The mouse, unless core.MouseDisabled.
-  // 5. The field utilities read the search path once.
-  SearchPath = machine.dos().GetEnv("PATH");
+  // 4. The mouse.
+  PushExitStep("mouse", [] {});
+  mouse.MouseInit(core.MouseDisabled);
+  // 5. The field utilities: no zones yet, and the search path read once.
   PushExitStep("field utilities", [] {});
+  keys.ClearZones();
+  SearchPath = machine.dos().GetEnv("PATH");
   // 6. Output capture.
   // 7. The dialog module.
-  // 8. The configuration file.
+  PushExitStep("dialogs", [] {});
+  dialogs.Startup();
+  // 8. The configuration file; saving it from a menu shows its progress.
+  config.SetSaveStatusDisplay([this] { ShowSaveStatus(); });
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
-  // 9. The start-up screen, 10. the menu's hot keys, 11. the unattended scan of
-  // core.AutoDrives and 12. the main menu follow with the graphics screen; until
-  // then the run ends here.
+  // 9. The start-up screen, 10. the menu's hot keys.
+  menu.StartupScreen();
+  menu.TakeHotKeys();
+  // 11. The unattended scan of core.AutoDrives.
+  // 12. The main menu.
+  menu.Run();
+}
+
+void Shell::ShowSaveStatus() {
+  dialogs.ClearPanel();
+  dialogs.ShowPanelLine(2, GetMessage(16, 4));
+  dialogs.ShowPanelLine(3, GetMessage(16, 5));
+  dialogs.ShowPanelLine(4, GetMessage(16, 6));
+  graphics.ShowPanelIcon(machine, screen::kDiskettePicture);
 }
 
 void Shell::CoreStartup() {

@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/main_menu.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "screen/buffer_place.h"
+#include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
+#include "screen/key_reader.h"
+#include "screen/logo.h"
+#include "screen/mouse_unit.h"
+#include "screen/screen_saver.h"
+#include "screen/windows.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -62,6 +69,13 @@ class Shell {
   std::string SearchPath;  // the field utilities' copy of PATH
   Config config;
   VirusListState virus_list;
+  screen::MouseUnit mouse{machine};
+  screen::WindowStore windows{machine, graphics, buffer};
+  screen::ScreenSaver saver{machine, graphics, mouse};
+  screen::KeyReader keys{machine, graphics, mouse, windows, saver, config};
+  screen::Dialogs dialogs{machine, graphics, keys, config};
+  screen::Logo logo{machine, graphics};
+  MainMenu menu{*this};
   Termination termination;
 
  private:
@@ -69,6 +83,8 @@ class Shell {
   void CoreStartup();
   void EnvironmentChecks();
   void ExitHandler();
+  // The panel while the configuration is written.
+  void ShowSaveStatus();
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
   void WriteLine(std::string_view text = {});

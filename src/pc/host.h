@@ -68,6 +68,9 @@ class Host {
   // The user, the window or the script asked the program to end.
   bool CloseRequested() const { return close_requested_; }
   void RequestClose() { close_requested_ = true; }
+  // The program took the request and asks the user something first (a changed
+  // configuration to save); a further request ends it.
+  void ClearCloseRequest() { close_requested_ = false; }
 
  protected:
   Machine* machine_ = nullptr;

@@ -1,0 +1,83 @@
+#pragma once
+// The one reader behind every wait for input: a key or a click becomes a
+// character (returned) and a KeyCode (kept for the caller to inspect). Clicks are
+// mapped through the hot zones the current dialog registered. While it waits the
+// mouse pointer shows, and after the configured idle time the screen saver runs.
+
+#include <cstdint>
+
+#include "screen/hot_zones.h"
+#include "screen/key_codes.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace korvane {
+class Config;
+}
+
+namespace korvane::screen {
+
+class GraphicsScreen;
+class MouseUnit;
+class ScreenSaver;
+class WindowStore;
+
+class KeyReader {
+ public:
+  KeyReader(pc::Machine& machine, GraphicsScreen& graphics, MouseUnit& mouse,
+            WindowStore& windows, ScreenSaver& saver, const Config& config)
+      : machine_(machine),
+        graphics_(graphics),
+        mouse_(mouse),
+        windows_(windows),
+        saver_(saver),
+        config_(config) {}
+
+  // Set by every read; dialogs set kcNone when they close.
+  KeyCodeValue KeyCode = kcNone;
+
+  // Waits for a key or a click; returns the character (0 for an extended key, the
+  // zone's character for a click). Runs the screen saver while idle.
+  std::uint8_t ReadKeyCode();
+  // Refreshes the title-bar indicators, then reads as ReadKeyCode.
+  std::uint8_t ReadKeyShowingState();
+
+  // Hot zones; ignored without a mouse.
+  void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
+  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first,
+                     KeyCodeValue last);
+  void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
+  void ClearZones() { zones_.ClearZones(); }
+  const ZoneTable& Zones() const { return zones_; }
+
+  // Seconds since midnight from the DOS clock, to the hundredth.
+  double TimeOfDaySeconds() const;
+  // Empties the type-ahead buffer.
+  void FlushKeyboard();
+
+  // The title-bar indicators as last drawn: the padlock (character 0) or a blank
+  // at x 612, the "changed" mark (character 15) or a blank at x 628.
+  std::uint8_t LockIndicator() const { return lock_char_; }
+  std::uint8_t ChangedIndicator() const { return changed_char_; }
+  // The menu bar back from its hatching, with the indicators as last drawn.
+  void RestoreMenuBar();
+
+ private:
+  std::uint8_t TakeKey();
+
+  pc::Machine& machine_;
+  GraphicsScreen& graphics_;
+  MouseUnit& mouse_;
+  WindowStore& windows_;
+  ScreenSaver& saver_;
+  const Config& config_;
+  ZoneTable zones_;
+  bool shown_changed_ = false;
+  bool shown_locked_ = false;
+  std::uint8_t lock_char_ = ' ';
+  std::uint8_t changed_char_ = ' ';
+};
+
+}  // namespace korvane::screen
