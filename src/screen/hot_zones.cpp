@@ -4,8 +4,12 @@ namespace korvane::screen {
 namespace {
 
 HotZone MakeZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code) {
-  return {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
-          static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2), ch, code};
+  return {static_cast<std::int16_t>(x1),
+          static_cast<std::int16_t>(y1),
+          static_cast<std::int16_t>(x2),
+          static_cast<std::int16_t>(y2),
+          ch,
+          code};
 }
 
 bool Inside(const HotZone& z, int x, int y) {
@@ -29,8 +33,7 @@ void ZoneTable::AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeVal
   } while (code++ < last);
 }
 
-void ZoneTable::SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch,
-                               KeyCodeValue code) {
+void ZoneTable::SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code) {
   outside_ = MakeZone(x1, y1, x2, y2, ch, code);
 }
 

@@ -34,8 +34,7 @@ class ZoneTable {
   void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
   // Rows of `row_height` from y1 down, one per code first..last (at least one),
   // each with character 0.
-  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first,
-                     KeyCodeValue last);
+  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first, KeyCodeValue last);
   void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
   void ClearZones();
 

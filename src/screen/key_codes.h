@@ -32,8 +32,8 @@ inline constexpr KeyCodeValue kcHome = 42, kcUp = 43, kcPgUp = 44, kcLeft = 45, 
 inline constexpr KeyCodeValue kcShiftF1 = 52;  // .. Shift-F10 = 61
 inline constexpr KeyCodeValue kcCtrlF1 = 62;   // .. Ctrl-F10 = 71
 inline constexpr KeyCodeValue kcAltF1 = 72;    // .. Alt-F10 = 81
-inline constexpr KeyCodeValue kcCtrlPrtSc = 82, kcCtrlLeft = 83, kcCtrlRight = 84,
-                              kcCtrlEnd = 85, kcCtrlPgDn = 86, kcCtrlHome = 87;
+inline constexpr KeyCodeValue kcCtrlPrtSc = 82, kcCtrlLeft = 83, kcCtrlRight = 84, kcCtrlEnd = 85,
+                              kcCtrlPgDn = 86, kcCtrlHome = 87;
 inline constexpr KeyCodeValue kcAlt1 = 88;  // .. Alt-9 = 96, Alt-0 = 97
 inline constexpr KeyCodeValue kcCtrlPgUp = 98;
 inline constexpr KeyCodeValue kcF11 = 99, kcF12 = 100, kcShiftF11 = 101, kcShiftF12 = 102,

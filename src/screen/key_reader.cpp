@@ -97,8 +97,7 @@ void KeyReader::AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeVal
   if (mouse_.MousePresent()) zones_.AddZoneColumn(x1, y1, x2, row_height, first, last);
 }
 
-void KeyReader::SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch,
-                               KeyCodeValue code) {
+void KeyReader::SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code) {
   if (mouse_.MousePresent()) zones_.SetOutsideZone(x1, y1, x2, y2, ch, code);
 }
 

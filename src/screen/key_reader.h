@@ -26,8 +26,8 @@ class WindowStore;
 
 class KeyReader {
  public:
-  KeyReader(pc::Machine& machine, GraphicsScreen& graphics, MouseUnit& mouse,
-            WindowStore& windows, ScreenSaver& saver, const Config& config)
+  KeyReader(pc::Machine& machine, GraphicsScreen& graphics, MouseUnit& mouse, WindowStore& windows,
+            ScreenSaver& saver, const Config& config)
       : machine_(machine),
         graphics_(graphics),
         mouse_(mouse),
@@ -46,8 +46,7 @@ class KeyReader {
 
   // Hot zones; ignored without a mouse.
   void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
-  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first,
-                     KeyCodeValue last);
+  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first, KeyCodeValue last);
   void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
   void ClearZones() { zones_.ClearZones(); }
   const ZoneTable& Zones() const { return zones_; }

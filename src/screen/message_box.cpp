@@ -40,8 +40,8 @@ void Dialogs::ShowMessageLine(int line, std::string_view text) {
   g.SaveColours();
   g.SetNormalColours(0, 15);
   g.SetHighlightColours(15, 0);
-  g.DrawText(machine_, CentredX(kMessageTextX, kMessageTextWidth, trimmed.size()),
-             8 * line + 60, trimmed, 0);
+  g.DrawText(machine_, CentredX(kMessageTextX, kMessageTextWidth, trimmed.size()), 8 * line + 60,
+             trimmed, 0);
   g.RestoreColours();
 }
 
@@ -99,8 +99,8 @@ void Dialogs::ShowDosError(int code) {
   OpenMessageBox();
   ShowMessageLine(2, GetMessage(17, 4));
   ShowMessageLine(3, GetMessage(17, 5));
-  ShowMessageLine(5, ErrorText(static_cast<std::uint16_t>(code)) + " (" + std::to_string(code) +
-                         ")");
+  ShowMessageLine(5,
+                  ErrorText(static_cast<std::uint16_t>(code)) + " (" + std::to_string(code) + ")");
   Beep();
   WaitContinue(kContinueX, kContinueY);
   CloseMessageBox();

@@ -26,9 +26,9 @@ enum WindowKind : int {
 
 // A kind's shape and where its background is kept.
 struct WindowShape {
-  int width;          // pixels
-  int height;         // pixel rows
-  int stored_width;   // bytes per row kept: width / 8 + 2, so any x is covered
+  int width;           // pixels
+  int height;          // pixel rows
+  int stored_width;    // bytes per row kept: width / 8 + 2, so any x is covered
   std::uint16_t slot;  // offset of the slot (times 4 in expanded memory and the file)
 };
 const WindowShape& ShapeOf(WindowKind kind);

@@ -27,7 +27,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, s
 HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
     : ScriptedHost(std::move(lines), /*end_quiet_programs=*/true, std::move(report)) {}
 
-void HeadlessHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
+void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
   Clock& clock = machine_->clock();
   // A deadline already reached makes this a poll, not a wait: no line runs.
   if (until && *until <= clock.Now()) return;
@@ -39,6 +39,9 @@ void HeadlessHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
     const ScriptPlayer::WaitStep step = player_.OnWait(*machine_);
     switch (step.kind) {
       case ScriptPlayer::WaitStep::Kind::kInput:
+        // A delay takes one line at most and runs its course: the next line waits
+        // until the program has seen this input and waits again.
+        if (kind == WaitKind::kTime && until) clock.Advance(*until - clock.Now());
         return;
       case ScriptPlayer::WaitStep::Kind::kClose:
       case ScriptPlayer::WaitStep::Kind::kFinished:
