@@ -2,16 +2,21 @@
 // until its dialog closes; the menu redraws itself afterwards.
 
 #include "core/main_menu.h"
+
+#include "core/dos_shell.h"
+#include "core/message_table.h"
 #include "core/shell.h"
+#include "scan/clean_up_dialog.h"
+#include "scan/scan_options_dialog.h"
 
 namespace korvane {
 
 void MainMenu::VirusScanItem() {
-  // The scan options dialog at (12, 12) in run mode.
+  ScanOptionsDialog(shell_, kScanDialogRunX, kScanDialogRunY);
 }
 
 void MainMenu::CleanUpItem() {
-  // The Clean Up options dialog at (148, 12) in run mode.
+  CleanUpOptionsDialog(shell_, kCleanUpDialogRunX, kCleanUpDialogRunY);
 }
 
 void MainMenu::InformationItem() {
@@ -23,15 +28,18 @@ void MainMenu::SetUpItem() {
 }
 
 void MainMenu::DosShellItem() {
-  // The DOS shell.
+  DosShell(shell_);
 }
 
-void MainMenu::QuickKeyScan(int k, char /*drive*/) {
+void MainMenu::QuickKeyScan(int k, char drive) {
   Shell& s = shell_;
-  // A clean-up queue left from an earlier scan is offered first; the scan of
-  // the drive runs while the menu bar is dimmed and box k is marked as running.
+  // A clean-up queue left from an earlier scan is offered first, and run instead
+  // of the scan when the user wants it.
+  CheckCleanUpQueue(s);
+  if (s.scan.QueueChoice) return;
   s.dialogs.DrawQuickKeys(true, static_cast<screen::KeyCodeValue>(screen::kcF1 + k - 1));
   s.graphics.DimMenuBar(s.machine);
+  RunScanner(s, std::string{drive, ':'});
   s.keys.RestoreMenuBar();
   s.dialogs.DrawQuickKeys(false);
 }
@@ -42,11 +50,23 @@ bool MainMenu::AskPassword() {
 }
 
 void MainMenu::RedrawOutput() {
-  // The output window's lines, drawn again by the capture module.
+  shell_.capture.RedrawOutput();
 }
 
 void MainMenu::StartupBanner() {
-  // The output window's cursor at its first cell, and the start-up lines.
+  Shell& s = shell_;
+  s.output_view.DrawBlock(1, 1);
+  // Written to the console through the capture, without watching, for a target
+  // that names no drive.
+  s.capture.StartCapture(false, "\x04");
+  for (int i = 1; i <= 5; ++i) {
+    std::string line = GetMessage(15, i);
+    if (line.size() > 60) line.resize(60);
+    line = ReplaceFirst("*", kVersionText, ReplaceFirst("&", kEditionName, line));
+    s.machine.ConsoleWrite(line + "\r\n");
+  }
+  s.machine.ConsoleWrite("\r\n");
+  s.capture.StopCapture();
 }
 
 }  // namespace korvane

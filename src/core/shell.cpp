@@ -4,6 +4,7 @@
 
 #include "core/command_line.h"
 #include "core/message_table.h"
+#include "core/unattended_scan.h"
 
 namespace korvane {
 
@@ -43,7 +44,11 @@ void Shell::Startup() {
   PushExitStep("field utilities", [] {});
   keys.ClearZones();
   SearchPath = machine.dos().GetEnv("PATH");
-  // 6. Output capture.
+  // 6. Output capture: what the outside programs print goes to the output
+  // window, and screen readers read the window's lines.
+  PushExitStep("capture", [this] { capture.RestoreConsole(); });
+  capture.SetView(&output_view);
+  machine.SetScreenTextSource([this] { return capture.ScreenText(); });
   // 7. The dialog module.
   PushExitStep("dialogs", [] {});
   dialogs.Startup();
@@ -54,6 +59,7 @@ void Shell::Startup() {
   menu.StartupScreen();
   menu.TakeHotKeys();
   // 11. The unattended scan of core.AutoDrives.
+  if (!core.AutoDrives.empty()) UnattendedScan(*this);
   // 12. The main menu.
   menu.Run();
 }

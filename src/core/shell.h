@@ -12,6 +12,9 @@
 #include "core/main_menu.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
+#include "scan/capture.h"
+#include "scan/output_view.h"
+#include "scan/outside_programs.h"
 #include "screen/buffer_place.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
@@ -75,6 +78,9 @@ class Shell {
   screen::KeyReader keys{machine, graphics, mouse, windows, saver, config};
   screen::Dialogs dialogs{machine, graphics, keys, config};
   screen::Logo logo{machine, graphics};
+  Capture capture{machine};
+  GraphicsOutputView output_view{machine, graphics};
+  ScanState scan;
   MainMenu menu{*this};
   Termination termination;
 

@@ -57,11 +57,7 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
 }
 
 void Capture::StopCapture() {
-  if (capturing_) {
-    capturing_ = false;
-    machine_.SetConsoleHandler(std::move(saved_handler_));
-    saved_handler_ = nullptr;
-  }
+  RestoreConsole();
   Text& line = lines_[static_cast<std::size_t>(row_ - 1)];
   std::fill(line.begin() + (column_ - 1), line.end(), ' ');
   if (view_) {
@@ -69,6 +65,13 @@ void Capture::StopCapture() {
     view_->DrawBlock(column_, row_);
   }
   watch_for_viruses_ = false;
+}
+
+void Capture::RestoreConsole() {
+  if (!capturing_) return;
+  capturing_ = false;
+  machine_.SetConsoleHandler(std::move(saved_handler_));
+  saved_handler_ = nullptr;
 }
 
 void Capture::ConsoleChar(std::uint8_t ch) {

@@ -57,6 +57,9 @@ class Capture {
   // as a block. BreakSeen stays for the caller to read.
   void StopCapture();
   bool Capturing() const { return capturing_; }
+  // The exit step: a capture still running (the shell ends during a program)
+  // gives the console back.
+  void RestoreConsole();
 
   // One character written to the console while capturing.
   void ConsoleChar(std::uint8_t ch);

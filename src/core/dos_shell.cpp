@@ -1,0 +1,41 @@
+#include "core/dos_shell.h"
+
+#include "core/message_table.h"
+#include "core/shell.h"
+#include "pc/dos/program_runner.h"
+#include "pc/video/text_terminal.h"
+
+namespace korvane {
+
+void DosShell(Shell& shell) {
+  pc::Machine& machine = shell.machine;
+  shell.windows.SaveScreen(true);
+  // The interpreter's prompt follows on the same line.
+  machine.ConsoleWrite(GetMessage(21, 1));
+
+  const std::string& interpreter = shell.config.CommandInterpreter;
+  if (interpreter.empty()) {
+    shell.scan.LastDosError = pc::dos_error::kFileNotFound;
+  } else {
+    // The interpreter's output goes through a terminal emulator onto the text
+    // screen; the terminal's answers to its queries go back as its input.
+    pc::TextTerminal terminal(machine.video().text());
+    pc::ProgramRunner runner(machine);
+    terminal.SetAnswers([&runner](std::string_view bytes) { runner.SendInput(bytes); });
+    pc::ProgramCall call;
+    call.break_mode = pc::BreakMode::kTerminal;
+    call.columns = pc::TextScreen::kColumns;
+    call.rows = pc::TextScreen::kRows;
+    call.environment = {"TERM=xterm"};
+    call.output = [&terminal](std::string_view bytes) { terminal.Feed(bytes); };
+    shell.scan.LastDosError = runner.RunDos(interpreter, "", std::move(call));
+  }
+
+  shell.windows.RestoreScreen(true);
+  shell.capture.RedrawOutput();
+  shell.dialogs.ShowStatus(shell.virus_list.CleanVirusRecord.VirusId.view());
+  if (machine.host().CloseRequested()) throw pc::CloseRequest{};
+  if (shell.scan.LastDosError != 0) shell.dialogs.ShowDosError(shell.scan.LastDosError);
+}
+
+}  // namespace korvane

@@ -1,0 +1,50 @@
+#pragma once
+// Running the outside programs: the scanner or network scanner for a target, the
+// disinfector by hand or once for every entry of the clean-up queue. Each run is
+// captured into the output window; a wanted report is copied into the user's
+// report file afterwards.
+
+#include <cstdint>
+#include <string_view>
+
+#include "pc/dos/dos.h"
+#include "screen/text/fixed_string.h"
+
+namespace korvane {
+
+class Shell;
+
+// The scan module's run-time state; nothing of it is saved.
+struct ScanState {
+  text::FixedString<64> ScanPath;   // "File path to scan": empty or starting with "\"
+  text::FixedString<64> CleanPath;  // "File path to clean"
+  bool QueueChoice = false;         // the clean-up queue was run before a quick-key scan
+  std::uint16_t LastDosError = 0;   // of the last program start; 0 when it ran
+};
+
+// An outside program's file is there when it can be opened for reading. (Program
+// files on this system are seldom writable by their users, so the test for a
+// writable file that the settings' files get would find none of them.)
+bool ProgramFileExists(pc::Dos& dos, std::string_view path);
+
+// The run every outside program gets: the capture around it, the DOS error box
+// when it could not start, and the report copied when one was wanted. When the
+// host asked the program to end meanwhile, the shell ends after the run.
+void RunOutsideProgram(Shell& shell, std::string_view program_path, std::string_view tail,
+                       std::string_view target, bool watch, std::string_view report_file,
+                       bool report_wanted);
+
+// A scan of `target` ("C:" or "C:\DIR") with the scanner its drive calls for;
+// reports of infected objects then offer the clean-up queue.
+void RunScanner(Shell& shell, std::string_view target);
+// The disinfector for one virus on `target`.
+void RunDisinfector(Shell& shell, std::string_view target, std::string_view virus_id,
+                    bool from_dialog);
+// The disinfector once for every queued entry, in order; a failed run or a
+// break the user does not want to go on from leaves the rest queued.
+void RunCleanUpQueue(Shell& shell);
+// Before a quick-key scan: a queue left from an earlier scan is offered first.
+// Sets QueueChoice.
+void CheckCleanUpQueue(Shell& shell);
+
+}  // namespace korvane
