@@ -1,0 +1,267 @@
+// Scanning and cleaning through the shell, headless: the test program stands in
+// for the scanners and the disinfector, logging how it was called.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "core/config_record.h"
+#include "support/process.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ScanShell : public ::testing::Test {
+ protected:
+  ScanShell() {
+    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) Install(name);
+  }
+
+  void Install(const std::string& name) {
+    fs::create_symlink(BinPath("korvane-testprog"), dir_ / name);
+  }
+
+  // The configuration as a first run creates it, then changed by `edit`.
+  void Configure(const std::function<void(ConfigRecord&)>& edit) {
+    if (!fs::exists(dir_ / "KORVANE.CFG")) Run("");
+    std::string file = ReadFile(dir_ / "KORVANE.CFG");
+    std::array<std::uint8_t, kConfigRecordSize> bytes{};
+    std::copy_n(file.begin(), kConfigRecordSize, bytes.begin());
+    auto record = text::FromBytes<ConfigRecord>(bytes);
+    edit(record);
+    const auto out = text::ToBytes(record);
+    std::copy(out.begin(), out.end(), file.begin());
+    WriteFile(dir_ / "KORVANE.CFG", file);
+  }
+
+  // What a program prints: `settings` are test program settings such as
+  // "OUTPUT_SCAN", given as file contents.
+  void Give(const std::string& setting, const std::string& contents) {
+    const std::string file = dir_ / ("fixture." + setting);
+    WriteFile(file, contents);
+    env_.push_back("KORVANE_TESTPROG_" + setting + "=" + file);
+  }
+
+  // Runs the shell with `script`; returns standard output.
+  ProcessResult Run(const std::string& script, std::vector<std::string> args = {}) {
+    WriteFile(dir_ / "keys.txt", script);
+    std::vector<std::string> all = {"--headless", "--keys",  "keys.txt",           "--text-log",
+                                    "drawn.txt",  "--clock", "2026-12-10T21:05:00"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<std::string> env = env_;
+    env.push_back("PATH=/nonexistent");
+    env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
+    return RunProcess(BinPath("korvane"), all, dir_.path(), env);
+  }
+
+  // The programs run, one line each: "NAME|arg|arg".
+  std::vector<std::string> Calls() const { return Lines(ReadFile(dir_ / "calls.log")); }
+  // Whether a text was drawn on the graphics screen.
+  bool Drawn(const std::string& text) const {
+    return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
+  }
+  // The output window's text as a `text` line saved it, trailing blanks gone.
+  std::vector<std::string> Window(const std::string& file) const {
+    std::vector<std::string> rows = Lines(ReadFile(dir_ / file));
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    return rows;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> env_;
+};
+
+// Past the logo (five seconds or a key).
+const std::string kStart = "wait 6s\n";
+
+const std::string kTwoReports =
+    "Scanning C:\r\n"
+    "C:\\DOS\\EDIT.COM  infected\r\n"
+    "  Found the Jerusalem virus [JERU]\r\n"
+    "C:\\DOS\\EDIT.COM  infected\r\n"
+    "  Found the Jerusalem virus [JERU]\r\n"
+    "  Found the [JERU] virus active in memory.\r\n"
+    "Scanning (H = Help)\r\n"
+    "  Found the [STONED] virus in the boot sector\r\n";
+
+TEST_F(ScanShell, QuickKeyScanOffersCleanUpForEachInfectedObjectOnce) {
+  Give("OUTPUT_SCAN", kTwoReports);
+  Give("OUTPUT_CLEAN", "cleaned\r\n");
+  const auto r = Run(kStart + "key F1\ntext scanned.txt\nkey y\ntext cleaned.txt\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"SCAN.EXE|A:", "CLEAN.EXE|C:\\DOS\\EDIT.COM|[JERU]|/NOMEM",
+                                      "CLEAN.EXE|A:|[STONED]|/NOMEM"}));
+  EXPECT_TRUE(Drawn("VIRUS DETECTED!"));
+  EXPECT_TRUE(Drawn("Execute Clean Up"));
+  // The banner, then the scan's output in the window.
+  const auto window = Window("cleaned.txt");
+  ASSERT_EQ(window.size(), 22u);
+  EXPECT_EQ(window[0], "Korvane EGA");
+  EXPECT_EQ(window[1], "Version 3.00");
+  EXPECT_EQ(window[6], "Scanning C:");
+  EXPECT_EQ(window[14], "cleaned");
+  EXPECT_EQ(window[15], "cleaned");
+}
+
+TEST_F(ScanShell, ABreakAndNoLeaveTheRestQueuedForTheNextQuickKey) {
+  Give("OUTPUT_SCAN",
+       "C:\\A.EXE\r\n  Found [ONE]\r\nC:\\B.EXE\r\n  Found [TWO]\r\nC:\\C.EXE\r\n  Found "
+       "[THREE]\r\n");
+  Give("OUTPUT_CLEAN_2", "working\r\n^C\r\n");
+  // Yes to Clean Up; after the break No; the next quick key offers the rest, Yes.
+  Run(kStart + "key F1\nkey y\nkey n\nkey F2\nkey y\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:", "CLEAN.EXE|C:\\A.EXE|[ONE]|/NOMEM",
+                                               "CLEAN.EXE|C:\\B.EXE|[TWO]|/NOMEM",
+                                               "CLEAN.EXE|C:\\C.EXE|[THREE]|/NOMEM"}));
+  EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
+  EXPECT_TRUE(Drawn("CLEAN UP QUEUE STILL HAS DATA!"));
+}
+
+TEST_F(ScanShell, NoToCleanUpKeepsTheQueueAndNoAgainLetsTheScanEmptyIt) {
+  Give("OUTPUT_SCAN_1", "C:\\A.EXE\r\n  Found [ONE]\r\n");
+  Run(kStart + "key F1\nkey n\nkey F1\nkey n\nkey Esc\n");
+  // The second quick key offered the queue, No: the scan ran and found nothing.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:", "SCAN.EXE|A:"}));
+  EXPECT_TRUE(Drawn("CLEAN UP QUEUE STILL HAS DATA!"));
+}
+
+TEST_F(ScanShell, UnattendedScanTakesEachListedDriveWithItsScannerAndQuits) {
+  Configure([](ConfigRecord& r) {
+    r.LocalDrives = "C";
+    r.NetworkDrives = "D";
+    r.ScanSwitches[6] = true;  // scan multiple floppies: not unattended
+    r.ScanSwitches[7] = true;  // the network error handler
+  });
+  Give("OUTPUT_SCAN", "nothing found\r\n");
+  // A line for the shell keeps the script going while the programs run; the
+  // shell never asks for it.
+  const auto r = Run("key Esc\n", {"/auto=dXc,quit"});
+  EXPECT_EQ(r.exit_code, 0);
+  // The multiple-floppy switch is off for the unattended scan.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|C:", "NETSCAN.EXE|D:|/UNATTEND"}));
+  EXPECT_FALSE(Drawn("Are you sure?"));
+  EXPECT_FALSE(Drawn("Main Menu"));
+  // Not an item of the unattended scan: the setting is as it was.
+  std::string file = ReadFile(dir_ / "KORVANE.CFG");
+  EXPECT_EQ(file[382 + 6], 1);
+}
+
+TEST_F(ScanShell, ClosingWhileAProgramRunsEndsItAndThenTheShell) {
+  Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\n");
+  env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=30000");
+  const auto started = std::chrono::steady_clock::now();
+  // The script runs out while the scanner sleeps: the host closes.
+  const auto r = Run(kStart + "key F1\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:"}));
+  EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
+}
+
+TEST_F(ScanShell, AWantedReportIsAppendedUnderTheStartTime) {
+  Configure([](ConfigRecord& r) {
+    r.ScanSwitches[13] = true;
+    r.ScanReportFile = "SCAN.REP";
+  });
+  WriteFile(dir_ / "SCAN.REP", "earlier\r\n");
+  Give("REPORT_SCAN", "line one\r\n" + std::string(100, 'x') + "\r\n");
+  Run(kStart + "key F1\nkey Esc\n");
+  const std::string temp = "C:\\KORVANE.\x7f\x7f\x7f";
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:|/REPORT|" + temp}));
+  EXPECT_EQ(ReadFile(dir_ / "SCAN.REP"),
+            "earlier\r\n"
+            "Report Date : 12/10/2026\r\n"
+            "       Time : 09:05PM\r\n"
+            "\r\n"
+            "line one\r\n" +
+                std::string(80, 'x') + "\r\n\r\n" + std::string(80, '=') + "\r\n\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "KORVANE.\x7f\x7f\x7f"));
+}
+
+TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
+  // Missing: the three-line box with its name.
+  fs::remove(dir_ / "SCAN.EXE");
+  Run(kStart + "key F1\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(Drawn("SCAN.EXE is not in the specified"));
+  EXPECT_TRUE(Drawn("directory or DOS search path."));
+  // There but not a program this system runs: the DOS error box.
+  WriteFile(dir_ / "SCAN.EXE", "  Found [V]\r\n");
+  chmod((dir_ / "SCAN.EXE").c_str(), 0644);
+  Run(kStart + "key F1\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(Drawn("A DOS ERROR OCCURED!"));
+  EXPECT_TRUE(Drawn("File access denied (5)"));
+  EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
+  EXPECT_FALSE(fs::exists(dir_ / "calls.log"));
+}
+
+TEST_F(ScanShell, DialogsPassTheirSwitches) {
+  Configure([](ConfigRecord& r) { r.NetworkDrives = "D"; });
+  // Virus/Net Scan: "Scan all files" on, the drive D (network), the path typed
+  // with a blank, F10.
+  const std::string scan =
+      "key v\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "key Up\nkey Up\nkey Up\nkey Up\nkey Enter\nkey d\n"
+      "click 310 184\ntype u til\nkey F10\n";
+  // Clean Up: the virus list from "Stoned" (23) two down to "SURIV03", F10,
+  // "Generate CleanUp report" on, F10.
+  const std::string clean =
+      "key c\nclick 380 72\nkey Down\nkey Down\nkey F10\n"
+      "click 380 58\nkey F10\n";
+  Run(kStart + scan + clean + "key Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{
+                         "NETSCAN.EXE|D:\\UTIL|/A",
+                         "CLEAN.EXE|D:|[SURIVB]|/REPORT|C:\\KORVANE.\x7f\x7f\x7f",
+                     }));
+}
+
+TEST_F(ScanShell, DosShellRunsTheInterpreterOnTheTextScreen) {
+  env_.push_back("COMSPEC=/bin/sh");
+  Give("OUTPUT_SCAN", "scanned\r\n");
+  const auto r = Run(kStart +
+                     "key F1\n"
+                     "key d\n"
+                     "wait 500ms\n"
+                     "program-type echo made > made.txt\n"
+                     "program-key Enter\n"
+                     "wait 500ms\n"
+                     "text shell.txt\n"
+                     "program-type exit\n"
+                     "program-key Enter\n"
+                     "key Esc\n"
+                     "text back.txt\n");
+  EXPECT_EQ(ReadFile(dir_ / "made.txt"), "made\n");
+  EXPECT_NE(r.out.find("Type EXIT to return to Korvane ..."), std::string::npos) << r.out;
+  const auto screen = Window("shell.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(screen[0].rfind("Type EXIT to return to Korvane ...", 0), 0u) << screen[0];
+  // Back in the menu, the output window as it was.
+  const auto window = Window("back.txt");
+  ASSERT_EQ(window.size(), 22u);
+  EXPECT_EQ(window[6], "scanned");
+  EXPECT_FALSE(Drawn("A DOS ERROR OCCURED!"));
+}
+
+TEST_F(ScanShell, AMissingInterpreterGivesTheDosErrorBox) {
+  env_.push_back("COMSPEC=/bin/no-such-interpreter");
+  Run(kStart + "key d\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(Drawn("A DOS ERROR OCCURED!"));
+  EXPECT_TRUE(Drawn("File not found (2)"));
+}
+
+}  // namespace
+}  // namespace korvane::test
