@@ -61,9 +61,14 @@ TEST(MainMenuScreen, TheLogoWaitsFiveSecondsThenTheMenuWaitsOnItemOne) {
   const Shot logo(dir / "logo.png");
   const Shot menu(dir / "menu.png");
   ASSERT_TRUE(logo.ok() && menu.ok());
-  // The logo in light cyan in the output window, then the window black again.
+  // The logo in light cyan in the output window, then the window black again
+  // with the start-up lines in yellow on its first four rows and the cursor
+  // block at the start of the seventh.
   EXPECT_EQ(logo.Colours(120, 80, 380, 170), (std::vector<int>{0, 11}));
-  EXPECT_EQ(menu.Colours(8, 20, 487, 190), (std::vector<int>{0}));
+  EXPECT_EQ(menu.Colours(8, 18, 487, 49), (std::vector<int>{0, 14}));
+  EXPECT_EQ(menu.Colours(8, 50, 487, 65), (std::vector<int>{0}));
+  EXPECT_EQ(menu.Colours(8, 66, 13, 73), (std::vector<int>{14}));
+  EXPECT_EQ(menu.Colours(14, 66, 487, 190), (std::vector<int>{0}));
 
   // Item 1 white on red, item 2 white on blue with its hot letter underlined.
   EXPECT_EQ(menu.Colours(18, 1, 132, 10), (std::vector<int>{4, 15}));
