@@ -15,6 +15,7 @@
 
 #include "pc/dos/program_runner.h"
 #include "pc/machine.h"
+#include "pipe_baseline.h"
 
 extern char** environ;
 
@@ -68,32 +69,8 @@ BENCHMARK_REGISTER_F(CaptureFixture, ThroughTerminal)->Unit(benchmark::kMillisec
 
 // The baseline: the same program, its output read from a pipe.
 BENCHMARK_DEFINE_F(CaptureFixture, PipeBaseline)(benchmark::State& state) {
-  const std::string program = TestProgram();
-  const std::string setting = "KORVANE_TESTPROG_OUTPUT=" + path_;
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(const_cast<char*>(setting.c_str()));
-  env.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   std::size_t bytes = 0;
-  std::vector<char> buffer(64 * 1024);
-  for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) state.SkipWithError("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) > 0;) {
-      bytes += static_cast<std::size_t>(n);
-    }
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
-  }
+  for (auto _ : state) bytes += bench::RunThroughPipe(path_);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK_REGISTER_F(CaptureFixture, PipeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
