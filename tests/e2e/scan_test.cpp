@@ -132,6 +132,25 @@ TEST_F(ScanShell, ABreakAndNoLeaveTheRestQueuedForTheNextQuickKey) {
   EXPECT_TRUE(Drawn("CLEAN UP QUEUE STILL HAS DATA!"));
 }
 
+TEST_F(ScanShell, CtrlCIsABreakOnlyWhenTheProgramSaysSo) {
+  Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\nC:\\B.EXE\r\n  Found [TWO]\r\n");
+  Give("OUTPUT_CLEAN", "cleaning\r\n");
+  const std::string script = kStart + "key F1\nkey y\nprogram-key Ctrl-C\nkey n\nkey Esc\n";
+  // A disinfector that lets DOS handle Ctrl-C goes on; the echoed "^C" is no
+  // break, and the queue runs on.
+  env_.push_back("KORVANE_TESTPROG_SLEEP_CLEAN=1500");
+  Run(script);
+  EXPECT_EQ(Calls().size(), 3u);
+  EXPECT_FALSE(Drawn("User aborted Clean Up with Ctrl-Break"));
+  // One that handles it and says "^C": the user is asked, No keeps the rest.
+  fs::remove(dir_ / "calls.log");
+  fs::remove(dir_ / "drawn.txt");
+  env_.push_back("KORVANE_TESTPROG_BREAK_CLEAN=1");
+  Run(script);
+  EXPECT_EQ(Calls().size(), 2u);
+  EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
+}
+
 TEST_F(ScanShell, NoToCleanUpKeepsTheQueueAndNoAgainLetsTheScanEmptyIt) {
   Give("OUTPUT_SCAN_1", "C:\\A.EXE\r\n  Found [ONE]\r\n");
   Run(kStart + "key F1\nkey n\nkey F1\nkey n\nkey Esc\n");
@@ -227,6 +246,33 @@ TEST_F(ScanShell, DialogsPassTheirSwitches) {
                          "NETSCAN.EXE|D:\\UTIL|/A",
                          "CLEAN.EXE|D:|[SURIVB]|/REPORT|C:\\KORVANE.\x7f\x7f\x7f",
                      }));
+}
+
+TEST_F(ScanShell, EscDropsTheOptionsButKeepsATypedPath) {
+  // A path typed and "Scan all files" clicked on, then Esc; F10 the next time.
+  Run(kStart + "key v\nclick 310 184\ntype keep\nkey Enter\nclick 310 50\nkey Esc\n" +
+      "key v\nkey F10\nkey Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:\\KEEP"}));
+}
+
+TEST_F(ScanShell, VirusPickerScrollsByPagesRowsAndArrows) {
+  // The Clean Up dialog's virus field opens the picker; F10 there and in the
+  // dialog runs the disinfector for the chosen virus.
+  const std::string open = "key c\nclick 380 72\n";
+  const std::string done = "key F10\nkey F10\n";
+  Run(kStart +
+      // From "Stoned" (23) two pages down, the second by the arrow: the last
+      // page, the cursor on its first row, "Sunday" (24).
+      open + "key PgDn\nclick 420 140\n" + done +
+      // From 24 (rows 21-27): the first row, "Ping Pong-B".
+      open + "click 200 90\n" + done +
+      // Pages up to the top: record 1.
+      open + "key PgUp\nkey PgUp\nclick 420 90\nkey PgUp\n" + done +
+      // Esc keeps the record.
+      open + "key Down\nkey Esc\nkey F10\n" + "key Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"CLEAN.EXE|A:|[SUNDAY]", "CLEAN.EXE|A:|[PING]",
+                                               "CLEAN.EXE|A:|[1260]", "CLEAN.EXE|A:|[1260]"}));
+  EXPECT_TRUE(Drawn("[SUNDAY]"));
 }
 
 TEST_F(ScanShell, DosShellRunsTheInterpreterOnTheTextScreen) {
