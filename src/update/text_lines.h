@@ -1,0 +1,34 @@
+#pragma once
+// Reading a DOS text file line by line: lines end at LF (a CR before it is
+// dropped), Ctrl-Z ends the text, and a line longer than a short string keeps
+// its first 255 characters (the rest of it is skipped).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "screen/text/dos_file.h"
+
+namespace korvane::update {
+
+class TextLineReader {
+ public:
+  // `file` is open for reading; the reader takes it from its current position.
+  explicit TextLineReader(text::DosFile& file) : file_(file) {}
+
+  // The next line, or nothing at the end of the text.
+  std::optional<std::string> ReadLine();
+  bool AtEnd();
+
+ private:
+  bool Fill();
+
+  text::DosFile& file_;
+  std::array<char, 4096> buffer_{};
+  std::uint32_t pos_ = 0;
+  std::uint32_t size_ = 0;
+  bool ended_ = false;  // end of file or Ctrl-Z reached
+};
+
+}  // namespace korvane::update

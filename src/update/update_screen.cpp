@@ -1,0 +1,156 @@
+// The update utility's screen: the layout, the main menu and the settings editor.
+
+#include <array>
+
+#include "screen/text/text_ops.h"
+#include "update/update_text.h"
+#include "update/update_utility.h"
+
+namespace korvane::update {
+namespace {
+
+using namespace screen;
+
+constexpr std::array<const char*, 3> kMenuItems = {"Begin Update", "Change Settings",
+                                                   "Return to DOS"};
+constexpr std::array<const char*, 6> kSettingLabels = {
+    "File path to config file  :", "File name of config file  :", "File path to virus list   :",
+    "File name of virus list   :", "Include ALL viruses       :", "Include \"extinct\" viruses :",
+};
+
+// Printable characters without the lower-case letters: letters are upper-cased as typed.
+std::string SettingCharacters() {
+  std::string chars;
+  for (char c = 32; c < 127; ++c) {
+    if (c < 'a' || c > 'z') chars += c;
+  }
+  return chars;
+}
+
+std::string JoinLine(int inner) {
+  return "\xCC" + std::string(static_cast<std::size_t>(inner), '\xCD') + "\xB9";
+}
+
+std::string First20(std::string_view s) {
+  return text::PadRight(s.substr(0, 20), 20);
+}
+
+}  // namespace
+
+void UpdateUtility::WriteJoinLine(int row) {
+  screen.WriteAtInColours(1, row, JoinLine(78), 15, 0);
+}
+
+void UpdateUtility::WriteMenuItem(int item, bool highlighted) {
+  const std::string text = CentreText(kMenuItems[static_cast<std::size_t>(item - 1)], 25);
+  if (highlighted) {
+    screen.WriteAtInColours(4, 6 + item, text, 15, 4);
+  } else {
+    screen.WriteAtInColours(4, 6 + item, text, 14, 0);
+  }
+}
+
+void UpdateUtility::DrawUpdateScreen() {
+  screen.SetCursorShape(pc::TextScreen::kHiddenCursor);
+  screen.SetTextColours(15, 0);
+  screen.DrawFrame(1, 1, 80, 25, kDoubleFrame);
+  screen.WriteAtInColours(3, 2, "VIRUS LIST UPDATE UTILITY 3.00", 14, 0);
+  WriteJoinLine(3);
+  WriteJoinLine(11);
+  screen.DrawFrame(3, 4, 29, 10, kDoubleFrame);
+  screen.WriteAt(4, 5, CentreText("** MAIN MENU **", 25));
+  screen.WriteAt(3, 6, JoinLine(25));
+  for (int k = 1; k <= 3; ++k) WriteMenuItem(k, false);
+  screen.WriteAtInColours(31, 4, "Settings:", 11, 0);
+  for (int k = 1; k <= 6; ++k) {
+    screen.WriteAtInColours(31, 4 + k, kSettingLabels[static_cast<std::size_t>(k - 1)], 11, 0);
+  }
+  screen.WriteAt(59, 5, ConfigPath.view().substr(0, 20));
+  screen.WriteAt(59, 6, ConfigName.view());
+  screen.WriteAt(59, 7, ListPath.view().substr(0, 20));
+  screen.WriteAt(59, 8, ListName.view());
+  screen.WriteAt(59, 9, "NO");
+  screen.WriteAt(59, 10, "NO");
+}
+
+void UpdateUtility::MenuLoop() {
+  while (!UpdateQuitRequested) {
+    WriteMenuItem(UpdateMenuItem, true);
+    screen.ReadKeyText();
+    WriteMenuItem(UpdateMenuItem, false);
+    switch (screen.KeyCode) {
+      case kcUp:
+        UpdateMenuItem = text::WrapIntoRange(UpdateMenuItem - 1, 1, 3);
+        break;
+      case kcDown:
+        UpdateMenuItem = text::WrapIntoRange(UpdateMenuItem + 1, 1, 3);
+        break;
+      case kcEnter:
+        WriteMenuItem(UpdateMenuItem, true);
+        if (UpdateMenuItem == 1) {
+          RunUpdate();
+        } else if (UpdateMenuItem == 2) {
+          EditSettings();
+        } else {
+          UpdateQuitRequested = true;
+        }
+        WriteMenuItem(UpdateMenuItem, false);
+        if (UpdateMenuItem == 1) UpdateMenuItem = UpdateFailed ? 2 : 3;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void UpdateUtility::EditSettings() {
+  screen.WriteAtInColours(23, 11, " Press [ESC] To Return To Main Menu ", 143, 1);
+  const std::string accepted = SettingCharacters();
+  const KeySet exit_keys = {kcEnter, kcEsc, kcUp, kcPgUp, kcDown, kcPgDn};
+  int field = 1;
+  do {
+    const int row = 4 + field;
+    if (field <= 4) {
+      screen.SetTextColours(4, 15);
+      std::string shown;
+      switch (field) {
+        case 1:
+        case 3: {
+          auto& path = field == 1 ? ConfigPath : ListPath;
+          std::string value =
+              screen.EditTextField(59, row, 80, 20, accepted, exit_keys, path.view());
+          if (value.empty() || value.back() != '\\') value += '\\';
+          path = value;
+          shown = First20(path.view());
+          break;
+        }
+        case 2:
+          ConfigName = ChangeExtension(
+              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ConfigName.view()), "CFG");
+          shown = text::PadRight(ConfigName.view(), 12);
+          break;
+        default:
+          ListName = screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ListName.view());
+          shown = text::PadRight(ListName.view(), 12);
+          break;
+      }
+      screen.WriteAtInColours(59, row, shown, 15, 0);
+    } else {
+      screen.SetTextColours(15, 0);
+      if (field == 5) {
+        Filters.IncludeAllViruses = screen.ChooseYesNo(59, 9, Filters.IncludeAllViruses);
+      } else {
+        Filters.IncludeExtinctViruses = screen.ChooseYesNo(59, 10, Filters.IncludeExtinctViruses);
+      }
+    }
+    if (screen.KeyCode == kcEnter || screen.KeyCode == kcDown) {
+      ++field;
+    } else if (screen.KeyCode == kcUp) {
+      --field;
+    }
+    field = text::WrapIntoRange(field, 1, 6);
+  } while (screen.KeyCode != kcEsc);
+  WriteJoinLine(11);
+}
+
+}  // namespace korvane::update

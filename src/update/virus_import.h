@@ -1,0 +1,85 @@
+#pragma once
+// The import of the scanner's virus catalogue (VIRLIST.TXT) into a new virus
+// list, and the rewrite of the configuration file with it. Imported records go
+// to a scratch file of 67-byte records in the order they are read; an index of
+// their numbers is kept in name order by binary insertion, every comparison
+// reading the compared name back from the scratch file, so only the index stays
+// in memory however long the list is.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/config_record.h"
+#include "pc/dos/dos.h"
+#include "screen/text/dos_file.h"
+#include "viruslist/virus_record.h"
+
+namespace korvane::update {
+
+// Records imported behind the 30 built-in ones, so that the list never exceeds 16000.
+inline constexpr std::uint16_t kMaxImported = 15970;
+
+struct ImportSettings {
+  bool IncludeAllViruses = false;      // also entries without "CLEAN"
+  bool IncludeExtinctViruses = false;  // also entries marked "*"
+};
+
+// What one catalogue line behind the header is.
+enum class LineKind {
+  kEnd,           // "TOTAL": the list ends here
+  kContinuation,  // starts with a tab or a blank: skipped at once
+  kFiltered,      // an entry the settings leave out
+  kEntry,         // an entry to import (unless its name is a built-in one)
+};
+
+struct CatalogueLine {
+  LineKind kind = LineKind::kFiltered;
+  VirusRecord record;  // for kEntry
+};
+
+// Reads one line (as read from the file, at most 255 characters) by its columns.
+CatalogueLine ReadCatalogueLine(std::string_view line, const ImportSettings& settings);
+
+// The update run's progress display.
+class ImportProgress {
+ public:
+  virtual ~ImportProgress() = default;
+  virtual void ShowCount(unsigned n) = 0;
+  virtual void ShowImportedName(std::string_view name) = 0;
+  virtual void Pause(unsigned ms) = 0;
+};
+
+class VirusImport {
+ public:
+  VirusImport();
+
+  // Fills `scratch` (open, empty), the index and ImportedCount from the
+  // catalogue at `path`; false when the catalogue cannot be opened for reading.
+  bool ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
+                       const ImportSettings& settings, ImportProgress& progress);
+  // The name matches none of the 30 built-in names (upper case, trimmed).
+  bool IsNewVirusName(const VirusRecord& record) const;
+  // Places scratch record `n` into the index by its name and writes it there;
+  // `n` names are in the index already.
+  void InsertSortedVirus(text::DosFile& scratch, const VirusRecord& record, std::uint16_t n);
+  std::string ReadImportedName(text::DosFile& scratch, std::uint16_t n) const;
+  // The new record number of `name` among the imported ones (31 on), or 1.
+  std::uint16_t FindImportedVirus(text::DosFile& scratch, std::string_view name) const;
+  // Writes the configuration file at `path` anew: the header, the built-in
+  // records, the imported ones in name order. The new file replaces the old
+  // one only once it is whole. A selection beyond the built-in records follows
+  // `old_clean_name` into the new list.
+  void WriteNewVirusList(pc::Dos& dos, std::string_view path, ConfigRecord& header,
+                         std::string_view old_clean_name, text::DosFile& scratch,
+                         ImportProgress& progress) const;
+
+  std::uint16_t ImportedCount = 0;
+  // Entry k (from 1) at [k - 1]: the scratch record of the k-th name in order.
+  std::vector<std::uint16_t> VirusIndex;
+  std::array<VirusRecord, BuiltInVirusCount> BuiltIns{};
+};
+
+}  // namespace korvane::update
