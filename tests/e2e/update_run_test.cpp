@@ -1,0 +1,154 @@
+// The update utility run headless: a conversion with an import checked byte for
+// byte, the shell starting on the file it wrote, a missing catalogue, the break
+// chord and the run-time error report.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/process.h"
+
+namespace korvane::test {
+namespace {
+
+// A short string field of `capacity` characters: length byte, text, zeros.
+std::string Str(const std::string& text, std::size_t capacity) {
+  std::string s(1, static_cast<char>(text.size()));
+  s += text;
+  s.resize(capacity + 1, '\0');
+  return s;
+}
+
+std::string Config250() {
+  std::string r = "KV-02.50" + Str("C:\\AV\\", 40) + Str(".OVL", 40) + Str("REP.TXT", 40) +
+                  Str("", 40) + Str(".OVX", 40) + Str("NUL", 40) + Str("CD", 26) + Str("C", 2) +
+                  Str("\x05\x06", 22) + Str("SCAN.EXE", 12) + Str("CLEAN.EXE", 12);
+  r += std::string("\x10\x00\x05\x00\x19\x00\x01", 7);  // colour 16, saver 5, virus 25, locked
+  for (char b = 1; b <= 15; ++b) r += b;                // scan switches and automatic Clean Up
+  r += std::string("\x01\x00\x01\x00\x01\x01", 6);
+  return r;
+}
+
+const char kCatalogue[] =
+    "Scanner virus list\r\n"
+    "             V V V\r\n"
+    "Name                       Disinfector Characteristics     Size       Damage\r\n"
+    "Zeta [ZET]                 CLEAN-UP    X X                 100        B P\r\n"
+    "Alpha (old) [ALP]          clean-up    . X . X             N/A        dlo\r\n"
+    "  a continuation line\r\n"
+    "Stoned [STONED]            CLEAN-UP    X                   440        B\r\n"
+    "*Gone [GON]                CLEAN-UP    X                   1          B\r\n"
+    "Other [OTH]                SCAN        X                   1          B\r\n"
+    "Total: 5 viruses\r\n"
+    "Late [LAT]                 CLEAN-UP    X                   1          B\r\n";
+
+std::string Record(const std::string& name, const std::string& id, const std::string& dis,
+                   const std::string& size, std::uint16_t chars, char damage) {
+  return Str(name, 24) + Str(id, 12) + Str(dis, 12) + Str(size, 12) +
+         static_cast<char>(chars & 0xFF) + static_cast<char>(chars >> 8) + damage;
+}
+
+ProcessResult Update(const TempDir& dir, const std::string& script,
+                     std::vector<std::string> args = {}) {
+  WriteFile(dir / "keys.txt", script);
+  args.insert(args.begin(),
+              {"PATH=/nonexistent", BinPath("korvane-update"), "--headless", "--keys", "keys.txt"});
+  ProcessResult r = RunProcess("/usr/bin/env", args, dir.path());
+  r.out.erase(std::remove(r.out.begin(), r.out.end(), '\r'), r.out.end());
+  return r;
+}
+
+std::vector<std::string> Rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    rows.push_back(text.substr(start, nl - start));
+  }
+  return rows;
+}
+
+TEST(UpdateRun, ConvertsAnOldFileImportsTheCatalogueAndTheShellStartsOnIt) {
+  TempDir dir;
+  const std::string old_file = Config250() + std::string(3 * 67, 'x');
+  WriteFile(dir / "KORVANE.CFG", old_file);
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  const auto r = Update(dir, "key Enter\nwait 1m\ntext screen.txt\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+
+  const std::string file = ReadFile(dir / "KORVANE.CFG");
+  ASSERT_EQ(file.size(), 405u + 32 * 67);
+  std::string header = "KV-03.00" + old_file.substr(8, 273) + Str("", 26) + Str("C", 2) +
+                       std::string(2, '\0') + Str("\x05\x06", 22) + Str("SCAN.EXE", 12) +
+                       Str("NETSCAN.EXE", 12) + Str("CLEAN.EXE", 12) +
+                       std::string("\x10\x00\x05\x00\x19\x00\x01", 7);
+  // Switches 1-7, two new ones, the old 8-14, automatic Clean Up from the old 15th.
+  header += std::string("\x01\x02\x03\x04\x05\x06\x07\x00\x00\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f", 17);
+  header += std::string("\x01\x00\x01\x00\x01\x01", 6);
+  EXPECT_EQ(file.substr(0, 405), header);
+  EXPECT_EQ(file.substr(405 + 22 * 67, 67),
+            Record("Stoned", "[STONED]", "CLEAN-UP", "N/A", 0x284, 0x19));
+  // Imported behind the 30, in byte order; the remark is gone, marks taken in order.
+  EXPECT_EQ(file.substr(405 + 30 * 67, 67),
+            Record("Alpha", "[ALP]", "CLEAN-UP", "N/A", 0x0A, 0x1A));
+  EXPECT_EQ(file.substr(405 + 31 * 67, 67), Record("Zeta", "[ZET]", "CLEAN-UP", "100", 0x03, 0x21));
+  EXPECT_FALSE(ReadFile(dir / "KORVANE.$$$").size() > 0);
+
+  const auto rows = Rows(ReadFile(dir / "screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[12].find("Reading In Korvane Configuration File . . .  DONE"), std::string::npos);
+  // The side panel lists the imported names as they are read.
+  EXPECT_NE(rows[12].find("Zeta"), std::string::npos);
+  EXPECT_NE(rows[13].find("Alpha"), std::string::npos);
+  EXPECT_NE(rows[14].find("Reading In Virus List . . .  DONE"), std::string::npos);
+  EXPECT_NE(rows[16].find("Writing New Virus List . . .  DONE"), std::string::npos);
+  EXPECT_NE(rows[18].find("Virus List Successfully Updated!"), std::string::npos);
+
+  const auto shell = RunProcess(
+      "/usr/bin/env", {"PATH=/nonexistent", BinPath("korvane"), "--headless"}, dir.path());
+  EXPECT_EQ(shell.out, "Reading Configuration File . . .\r\n");
+}
+
+TEST(UpdateRun, AMissingCatalogueLeavesTheFileAndOffersTheSettings) {
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  // After the failed run the highlight is on "Change Settings": Enter opens them.
+  const auto r = Update(dir, "key Enter\nwait 1m\nkey Enter\ntext screen.txt\nkey Esc\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+  const auto rows = Rows(ReadFile(dir / "screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[15].find("ERROR : Can't find \\VIRLIST.TXT! Check file path."), std::string::npos);
+  EXPECT_NE(rows[10].find(" Press [ESC] To Return To Main Menu "), std::string::npos);
+}
+
+TEST(UpdateRun, TheBreakChordEndsTheProgramAtOnceFromAnyScreen) {
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  // The chord arrives inside the settings editor; the update run after it never starts.
+  const auto r = Update(dir, "key Down\nkey Enter\nchord\nkey Esc\nkey Up\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+}
+
+TEST(UpdateRun, AShortCurrentHeaderEndsInTheRunTimeErrorReport) {
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", "KV-03.00 too short");
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  const auto r = Update(dir, "key Enter\nwait 1m\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const auto lines = Rows(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  EXPECT_EQ(lines[0], "A DOS RUNTIME ERROR OCCURED!");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].substr(0, 17), "Error Address = $");
+  EXPECT_EQ(lines[3], "Error Code    = 100");
+  EXPECT_EQ(lines[4], "Description   = Disk Read Error");
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), "KV-03.00 too short");
+}
+
+}  // namespace
+}  // namespace korvane::test
