@@ -30,7 +30,10 @@ ln -sf "$bin/korvane-clean" "$demo/CLEAN.EXE"
 
 cd "$demo"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/korvane" --window --drive "A=$drive"
+  # A display that cannot be opened falls through to the unattended scan.
+  status=0
+  "$bin/korvane" --window --drive "A=$drive" || status=$?
+  [ "$status" -ne 2 ] && exit "$status"
 fi
 echo "No display: scanning drive A: unattended."
 cat > "$demo/unattended.keys" <<'KEYS'
