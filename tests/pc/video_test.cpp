@@ -47,6 +47,22 @@ TEST(EgaPlanes, MapMaskChoosesWrittenPlanesAndReadMapTheReadPlane) {
   EXPECT_EQ(planes.PlaneByte(3, 0x800A), 0xC3);
 }
 
+TEST(EgaPlanes, StringMovesOntoThemselvesBehaveAsByteMoves) {
+  EgaPlanes planes(0x10000);
+  planes.SetMapMask(0x0F);
+  for (std::uint8_t i = 0; i < 8; ++i) planes.CpuWrite(i, static_cast<std::uint8_t>(i + 1));
+  // Down in memory (a scroll up): a plain copy, every enabled plane alike.
+  planes.SetReadMap(2);
+  planes.CpuMove(0, 2, 6);
+  for (std::uint8_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(planes.PlaneByte(k, 0), 3) << "plane " << int{k};
+    EXPECT_EQ(planes.PlaneByte(k, 5), 8) << "plane " << int{k};
+  }
+  // Up in memory onto itself: the first bytes repeat, as a byte move makes them.
+  planes.CpuMove(1, 0, 4);
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(planes.PlaneByte(0, i), 3) << "byte " << i;
+}
+
 TEST(EgaPlanes, SmallAdapterHasOnePageAndDropsWritesBeyondIt) {
   Video video(Profile(Adapter::kEga64));
   EXPECT_EQ(video.MemoryBytes(), 64u * 1024);

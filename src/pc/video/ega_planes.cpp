@@ -1,6 +1,7 @@
 #include "pc/video/ega_planes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 
@@ -25,12 +26,24 @@ void EgaPlanes::CpuMove(std::uint32_t to, std::uint32_t from, std::uint32_t coun
     for (std::uint32_t i = 0; i < count; ++i) CpuWrite(to + i, CpuRead(from + i));
     return;
   }
-  const std::uint8_t* source = planes_[read_map_].data() + from;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t value = source[i];
-    for (int k = 0; k < 4; ++k) {
-      if (map_mask_ & (1u << k)) planes_[k][to + i] = value;
+  std::uint8_t* const source = planes_[read_map_].data() + from;
+  const bool writes_read_plane = (map_mask_ & (1u << read_map_)) != 0;
+  if (writes_read_plane && to > from && to < from + count) {
+    // A move up in memory onto itself repeats bytes, as the CPU's byte moves do.
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint8_t value = source[i];
+      for (int k = 0; k < 4; ++k) {
+        if (map_mask_ & (1u << k)) planes_[k][to + i] = value;
+      }
     }
+  } else {
+    // The other planes first, while the read plane still holds the source bytes.
+    for (int k = 0; k < 4; ++k) {
+      if (k != read_map_ && (map_mask_ & (1u << k))) {
+        std::memcpy(planes_[k].data() + to, source, count);
+      }
+    }
+    if (writes_read_plane) std::memmove(planes_[read_map_].data() + to, source, count);
   }
   ++changes_;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/cp437.h"
 #include "pc/host/pointer_overlay.h"
@@ -52,6 +53,18 @@ bool SdlHost::OpenWindow(const std::string& title, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  // Without a reachable display SDL falls back to drivers that show nothing (a
+  // console framebuffer, an offscreen surface): that is no window for the user.
+  // A driver asked for by name (SDL_VIDEODRIVER) is taken as given.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool windowing =
+      driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  if (!windowing && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = std::string("cannot open a window: no display answered (video driver ") +
+            (driver ? driver : "none") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   // The largest whole multiple of 640 x 480 that leaves room on the desktop.
