@@ -58,7 +58,7 @@ BENCHMARK_DEFINE_F(CaptureFixture, ThroughTerminal)(benchmark::State& state) {
   call.path = TestProgram();
   call.environment = {"KORVANE_TESTPROG_OUTPUT=" + path_};
   std::size_t bytes = 0;
-  machine.SetConsoleHandler([&bytes](std::uint8_t) { ++bytes; });
+  machine.SetConsoleHandler([&bytes](std::string_view b) { bytes += b.size(); });
   for (auto _ : state) {
     pc::ProgramRunner runner(machine);
     if (runner.Run(call) != 0) state.SkipWithError("the test program did not start");

@@ -22,7 +22,7 @@ void Machine::ConsoleWrite(std::string_view bytes) {
   if (console_handler_) {
     // The handler may remove itself; keep a copy for the rest of this write.
     const ConsoleHandler handler = console_handler_;
-    for (const char c : bytes) handler(static_cast<std::uint8_t>(c));
+    handler(bytes);
     return;
   }
   // Teletype output on the text screen, as DOS writes to CON without a handler.

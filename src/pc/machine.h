@@ -39,11 +39,13 @@ class Machine {
   Dos& dos() { return dos_; }
   Ems& ems() { return ems_; }
 
-  // DOS console output ("CON", interrupt 29h): each byte goes to the console
+  // DOS console output ("CON", interrupt 29h): the bytes go to the console
   // handler while one is installed (output capture), else to the text screen and
   // the host's echo.
   void ConsoleWrite(std::string_view bytes);
-  using ConsoleHandler = std::function<void(std::uint8_t)>;
+  // Takes the bytes of each write, in order; a handler treats them one by one as
+  // DOS handed them over, but needs no call per byte.
+  using ConsoleHandler = std::function<void(std::string_view)>;
   // Installs a handler (empty to remove); returns the one it replaces.
   ConsoleHandler SetConsoleHandler(ConsoleHandler handler);
 

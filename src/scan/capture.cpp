@@ -1,6 +1,7 @@
 #include "scan/capture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/message_table.h"
 #include "pc/cp437.h"
@@ -13,8 +14,23 @@ std::string Cut(std::string text, std::size_t capacity) {
   return text;
 }
 
+// Whether `line` contains `text`. The search keys on the text's first non-blank
+// character: output lines are mostly blanks, and texts such as "  Found" begin
+// with blanks, so a search keyed on a blank would compare at nearly every column.
 bool Holds(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
+  const std::size_t lead = text.find_first_not_of(' ');
+  if (lead == std::string_view::npos || text.size() > line.size()) {
+    return line.find(text) != std::string_view::npos;
+  }
+  const std::size_t last_key = line.size() - text.size() + lead;  // key of the last start
+  for (std::size_t at = lead; at <= last_key;) {
+    const void* hit = std::memchr(line.data() + at, text[lead], last_key - at + 1);
+    if (!hit) return false;
+    const auto key = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
+    if (line.compare(key - lead, text.size(), text) == 0) return true;
+    at = key + 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -52,11 +68,18 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
   help_line_seen_ = false;
   if (!capturing_) {
     capturing_ = true;
-    saved_handler_ = machine_.SetConsoleHandler([this](std::uint8_t ch) { ConsoleChar(ch); });
+    saved_handler_ = machine_.SetConsoleHandler([this](std::string_view bytes) {
+      for (const char c : bytes) ConsoleChar(static_cast<std::uint8_t>(c));
+      machine_.video().NotePendingDrawing();
+    });
+    // The window's pixels follow the lines once a frame, not once a byte: a
+    // program's output then costs little more than keeping the lines.
+    machine_.video().SetPendingDrawing([this] { FlushOutput(); });
   }
 }
 
 void Capture::StopCapture() {
+  FlushOutput();
   RestoreConsole();
   Text& line = lines_[static_cast<std::size_t>(row_ - 1)];
   std::fill(line.begin() + (column_ - 1), line.end(), ' ');
@@ -72,10 +95,10 @@ void Capture::RestoreConsole() {
   capturing_ = false;
   machine_.SetConsoleHandler(std::move(saved_handler_));
   saved_handler_ = nullptr;
+  machine_.video().SetPendingDrawing({});
 }
 
 void Capture::ConsoleChar(std::uint8_t ch) {
-  if (view_) view_->DrawCell(column_, row_, CellAt(column_, row_), false);
   switch (ch) {
     case 7: {
       pc::Speaker& speaker = machine_.speaker();
@@ -101,16 +124,31 @@ void Capture::ConsoleChar(std::uint8_t ch) {
       break;
     default:
       // Every other byte, the tab too, is a glyph.
-      if (view_) view_->DrawCell(column_, row_, ch, false);
       lines_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
           static_cast<char>(ch);
+      dirty_rows_ |= RowBit(row_);
       if (++column_ > kColumns) {
         column_ = 1;
         OutputLineFeed();
       }
       break;
   }
-  if (view_) view_->DrawCell(column_, row_, CellAt(column_, row_), true);
+}
+
+void Capture::FlushOutput() {
+  // Every row that changed, and the rows the cursor left and reached, drawn whole
+  // from the lines: the same pixels as drawing each character as it came, since
+  // the window holds nothing but the lines' glyphs.
+  const std::uint32_t rows = dirty_rows_ | RowBit(drawn_row_) | RowBit(row_);
+  dirty_rows_ = 0;
+  drawn_row_ = row_;
+  if (!view_) return;
+  for (int row = 1; row <= kRows; ++row) {
+    if (!(rows & RowBit(row))) continue;
+    for (int column = 1; column <= kColumns; ++column) {
+      view_->DrawCell(column, row, CellAt(column, row), row == row_ && column == column_);
+    }
+  }
 }
 
 void Capture::LineCompleted() {
@@ -128,7 +166,8 @@ void Capture::LineCompleted() {
 
 void Capture::OutputLineFeed() {
   if (++row_ <= kRows) return;
-  if (view_) view_->Scroll();
+  // The window's text moves up a row: every row is drawn anew at the next flush.
+  dirty_rows_ = RowBit(kRows + 1) - 1;
   std::move(lines_.begin() + 1, lines_.end(), lines_.begin());
   lines_.back().fill(' ');
   row_ = kRows;
@@ -167,11 +206,11 @@ void Capture::NoteFoundLine(int row) {
 }
 
 void Capture::BreakHandler() {
-  if (view_) view_->DrawCell(column_, row_, CellAt(column_, row_), false);
+  // The cursor (and the mark drawn for it) goes back to the start of the echo's row.
   column_ = 1;
   if (row_ > 1) --row_;
   break_seen_ = false;
-  if (view_) view_->DrawCell(column_, row_, CellAt(column_, row_), true);
+  machine_.video().NotePendingDrawing();
 }
 
 void Capture::RedrawOutput() {
@@ -185,6 +224,7 @@ void Capture::RedrawOutput() {
     }
   }
   view_->DrawBlock(column_, row_);
+  drawn_row_ = row_;
 }
 
 std::vector<std::string> Capture::ScreenText() const {

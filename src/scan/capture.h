@@ -28,8 +28,6 @@ class OutputView {
   virtual void DrawBlock(int column, int row) = 0;
   // `count` cells from (column, row) on, in the background colour.
   virtual void ClearCells(int column, int row, int count) = 0;
-  // The text moves up one row and the bottom row is cleared.
-  virtual void Scroll() = 0;
 };
 
 class Capture {
@@ -61,8 +59,13 @@ class Capture {
   // gives the console back.
   void RestoreConsole();
 
-  // One character written to the console while capturing.
+  // One character written to the console while capturing: kept in the lines and
+  // examined; the window's pixels follow at the next FlushOutput.
   void ConsoleChar(std::uint8_t ch);
+  // Brings the window's pixels up to date with the lines and the cursor (drawn
+  // inverted while output runs). Runs before every frame a host shows, every
+  // screenshot, and when the capture stops.
+  void FlushOutput();
   // DOS saw Ctrl-C or Ctrl-Break and echoed "^C" and a line end; the program goes
   // on. The cursor returns to the start of the echo's row, so that the next
   // output overwrites it and the echo does not count as a break.
@@ -91,12 +94,17 @@ class Capture {
   // The row above `row`; blank above row 1.
   std::string_view LineAbove(int row) const;
   std::uint8_t CellAt(int column, int row) const;
+  static constexpr std::uint32_t RowBit(int row) { return std::uint32_t{1} << (row - 1); }
 
   pc::Machine& machine_;
   OutputView* view_ = nullptr;
   std::array<Text, kRows> lines_{};
   int column_ = 1;
   int row_ = 1;
+  // Rows whose pixels lag behind their lines, and the row where the cursor was
+  // last drawn.
+  std::uint32_t dirty_rows_ = 0;
+  int drawn_row_ = 1;
   CleanUpQueue queue_;
 
   bool capturing_ = false;

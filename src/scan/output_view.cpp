@@ -38,8 +38,4 @@ void GraphicsOutputView::ClearCells(int column, int row, int count) {
                     screen::kOutputBackColour);
 }
 
-void GraphicsOutputView::Scroll() {
-  graphics_.ScrollOutput(machine_);
-}
-
 }  // namespace korvane

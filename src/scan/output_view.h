@@ -19,7 +19,6 @@ class GraphicsOutputView : public OutputView {
   void DrawCell(int column, int row, std::uint8_t ch, bool inverse) override;
   void DrawBlock(int column, int row) override;
   void ClearCells(int column, int row, int count) override;
-  void Scroll() override;
 
  private:
   pc::Machine& machine_;

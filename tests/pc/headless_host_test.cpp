@@ -193,7 +193,7 @@ TEST(HeadlessHost, TypesToARunningProgramAndEndsItWhenTheScriptRunsOut) {
                       "\nprogram-type x\n");
   Machine& m = run.machine;
   std::string output;
-  m.SetConsoleHandler([&](std::uint8_t c) { output.push_back(static_cast<char>(c)); });
+  m.SetConsoleHandler([&](std::string_view bytes) { output += bytes; });
   m.SetScreenTextSource([&] { return std::vector<std::string>{output}; });
   korvane::test::WriteFile(dir / "out", "ready\r\n");
   ProgramCall call;

@@ -60,7 +60,7 @@ class ProgramRunnerTest : public ::testing::Test {
  protected:
   ProgramRunnerTest()
       : machine_(MachineProfile{}, Clock(DateTime{}), host_, DosSetup{dir_.path(), {}, {}}) {
-    machine_.SetConsoleHandler([this](std::uint8_t c) { output_.push_back(static_cast<char>(c)); });
+    machine_.SetConsoleHandler([this](std::string_view bytes) { output_ += bytes; });
   }
 
   // The test program installed under a DOS program's name in the test folder.
@@ -303,7 +303,7 @@ TEST(ProgramRunnerHeadless, ScriptLinesForTheProgramReachIt) {
   HeadlessHost host(script.lines);
   Machine machine(MachineProfile{}, Clock(DateTime{}), host, DosSetup{dir.path(), {}, {}});
   std::string output;
-  machine.SetConsoleHandler([&](std::uint8_t c) { output.push_back(static_cast<char>(c)); });
+  machine.SetConsoleHandler([&](std::string_view bytes) { output += bytes; });
   ProgramCall call;
   call.path = program;
   call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir / "out"), "KORVANE_TESTPROG_KEY=3"};

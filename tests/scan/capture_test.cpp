@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/machine_fixture.h"
+#include "scan/output_view.h"
+#include "screen/graphics_screen.h"
 
 namespace korvane {
 namespace {
@@ -90,6 +95,12 @@ TEST_F(CaptureTest, ReportsBecomeQueueEntries) {
        "C:\\X.EXE ok\r\nC:\\Y.EXE checking\r  Found [V]\r\n",
        {{"[V]", "C:\\X.EXE"}}},
       {"found text only counts with two blanks", "C:\\X.EXE\r\n Found [V]\r\n", {}},
+      {"found text ending in column 79, after many blanks",
+       "C:\\X.EXE\r\n[V]" + std::string(69, ' ') + "  Found\r\n",
+       {{"[V]", "C:\\X.EXE"}}},
+      {"found text cut by the line's end",
+       "C:\\X.EXE\r\n[V]" + std::string(70, ' ') + "  Foun\r\n",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,6 +240,96 @@ TEST_F(CaptureTest, OutputOutsideACaptureGoesToTheConsole) {
   tm_.machine->ConsoleWrite("outside\r\n");
   EXPECT_EQ(Row(1), "inside");
   EXPECT_EQ(tm_.host.console, "outside\r\n");
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The window drawn as a program's characters arrive, one by one: the cursor
+// cell redrawn plain, the character drawn, the text scrolled at the bottom, the
+// cursor drawn inverted again. What the capture shows must be these pixels,
+// however seldom it brings the window up to date.
+class EagerWindow {
+ public:
+  EagerWindow(pc::Machine& m, screen::GraphicsScreen& g) : m_(m), g_(g) {
+    for (auto& line : lines_) line.fill(' ');
+  }
+  void Put(std::uint8_t ch) {
+    g_.DrawSmallChar(m_, column_, row_, Cell(), false);
+    if (ch == 8) {
+      if (--column_ < 1) {
+        column_ = 1;
+        if (row_ > 1) --row_;
+      }
+    } else if (ch == 10) {
+      LineFeed();
+    } else if (ch == 13) {
+      column_ = 1;
+    } else if (ch != 7) {
+      g_.DrawSmallChar(m_, column_, row_, ch, false);
+      lines_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = ch;
+      if (++column_ > 80) {
+        column_ = 1;
+        LineFeed();
+      }
+    }
+    g_.DrawSmallChar(m_, column_, row_, Cell(), true);
+  }
+
+ private:
+  std::uint8_t Cell() const {
+    return lines_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)];
+  }
+  void LineFeed() {
+    if (++row_ <= 22) return;
+    g_.ScrollOutput(m_);
+    std::move(lines_.begin() + 1, lines_.end(), lines_.begin());
+    lines_.back().fill(' ');
+    row_ = 22;
+  }
+  pc::Machine& m_;
+  screen::GraphicsScreen& g_;
+  std::array<std::array<std::uint8_t, 80>, 22> lines_{};
+  int column_ = 1;
+  int row_ = 1;
+};
+
+std::vector<std::uint8_t> Pixels(pc::Machine& m) {
+  return m.video().Render().pixels;
+}
+
+TEST(CaptureWindow, DrawnOncePerFrameShowsThePixelsOfDrawingEachCharacter) {
+  std::string output;
+  for (int i = 0; i < 30; ++i) output += "C:\\DIR\\FILE" + std::to_string(i) + ".EXE  ok\r\n";
+  output += std::string(95, 'w') + "\r\n";  // wraps at column 81
+  output += "abc\rX\b\b\bY\r\n\b\bZ\x07";   // bare return, backspaces over a row start, a bell
+  TempDir dir;
+  TestMachine lazy_tm{dir.path()};
+  TestMachine eager_tm{dir.path()};
+  screen::GraphicsScreen lazy_g, eager_g;
+  for (const auto& [tm, g] : {std::pair{&lazy_tm, &lazy_g}, std::pair{&eager_tm, &eager_g}}) {
+    g->PrepareFonts(*tm->machine);
+    g->InitGraphics(*tm->machine);
+    g->DrawMainScreen(*tm->machine);
+  }
+  GraphicsOutputView view(*lazy_tm.machine, lazy_g);
+  Capture capture(*lazy_tm.machine);
+  capture.SetView(&view);
+  EagerWindow eager(*eager_tm.machine, eager_g);
+  capture.StartCapture(true, "C:");
+  // Frames fall at uneven places: after single bytes and after long runs.
+  std::size_t at = 0;
+  for (const std::size_t step : {1u, 7u, 200u, 1u, 3u, 5000u}) {
+    const std::string piece = output.substr(at, step);
+    lazy_tm.machine->ConsoleWrite(piece);
+    for (const char c : piece) eager.Put(static_cast<std::uint8_t>(c));
+    at += piece.size();
+    ASSERT_EQ(Pixels(*lazy_tm.machine), Pixels(*eager_tm.machine)) << "after byte " << at;
+  }
+  capture.StopCapture();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ Video::Video(const MachineProfile& profile)
       graph_(*this) {}
 
 std::uint64_t Video::Generation() const {
-  return changes_ + planes_.Changes() + text_.Changes();
+  return changes_ + planes_.Changes() + text_.Changes() + pending_;
 }
 
 const std::array<std::uint32_t, 16>& Video::Palette() {
@@ -52,7 +52,8 @@ void Video::SetVisualPage(int page) {
   ++changes_;
 }
 
-Frame Video::Render() const {
+Frame Video::Render() {
+  FlushPendingDrawing();
   return Mode() == VideoMode::kGraphics ? RenderGraphics() : RenderText();
 }
 

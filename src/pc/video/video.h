@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pc/profile.h"
@@ -50,7 +51,20 @@ class Video {
   VideoMode Mode() const {
     return mode_ == kModeEga640x200 ? VideoMode::kGraphics : VideoMode::kText;
   }
-  Frame Render() const;
+  // Brings owed drawing up to date (FlushPendingDrawing), then renders.
+  Frame Render();
+  // Drawing that the program owes the screen and does lazily (the output window
+  // while an outside program prints): `flush` brings the planes up to date. It
+  // runs before every frame a host renders; NotePendingDrawing marks new work, so
+  // hosts see a change. Empty `flush` removes it.
+  void SetPendingDrawing(std::function<void()> flush) { pending_flush_ = std::move(flush); }
+  void NotePendingDrawing() { ++pending_; }
+  void FlushPendingDrawing() {
+    if (pending_flush_ && pending_ != flushed_) {
+      flushed_ = pending_;
+      pending_flush_();
+    }
+  }
   // The default 16-colour palette as 0xRRGGBB.
   static const std::array<std::uint32_t, 16>& Palette();
 
@@ -83,6 +97,9 @@ class Video {
   std::uint8_t mode_ = kModeTextColour;
   int visual_page_ = 0;
   std::uint64_t changes_ = 0;
+  std::function<void()> pending_flush_;
+  std::uint64_t pending_ = 0;
+  std::uint64_t flushed_ = 0;
 };
 
 }  // namespace pc

@@ -115,6 +115,7 @@ SDL_Rect SdlHost::ScreenRect() const {
 
 std::optional<Millis> SdlHost::Present(bool force) {
   Machine& m = *machine_;
+  m.video().FlushPendingDrawing();
   const bool changed =
       force || m.video().Generation() != shown_video_ || m.mouse().Generation() != shown_pointer_;
   if (!changed) return std::nullopt;

@@ -197,7 +197,8 @@ void TerminalHost::DrawGraphics() {
 }
 
 std::optional<Millis> TerminalHost::Present(bool force) {
-  const Video& video = machine_->video();
+  Video& video = machine_->video();
+  video.FlushPendingDrawing();
   if (!force && !redraw_ && video.Generation() == shown_video_) return std::nullopt;
   const Millis now = RealNow();
   if (!force && !redraw_ && now - last_present_ < kFrameInterval) {
