@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/host_search_path.h"
 
 extern char** environ;
 
@@ -13,13 +14,7 @@ namespace {
 // relative entries are left out.
 std::string DosSearchPath(const DriveMap& drives, const std::string& host_path) {
   std::string out;
-  std::size_t start = 0;
-  while (start <= host_path.size()) {
-    auto end = host_path.find(':', start);
-    if (end == std::string::npos) end = host_path.size();
-    const std::string folder = host_path.substr(start, end - start);
-    start = end + 1;
-    if (folder.empty() || folder[0] != '/') continue;
+  for (const std::string& folder : HostSearchPathFolders(host_path)) {
     const auto dos = drives.DosFormOf(folder);
     if (!dos || dos->find(';') != std::string::npos) continue;
     if (!out.empty()) out += ';';

@@ -8,19 +8,14 @@
 #include <unistd.h>
 
 #include "pc/dos/dos_error.h"
+#include "pc/dos/host_search_path.h"
 
 extern char** environ;
 
 namespace pc {
 
 std::string PrintJob::FindSpooler(const std::string& host_path) {
-  std::size_t start = 0;
-  while (start <= host_path.size()) {
-    auto end = host_path.find(':', start);
-    if (end == std::string::npos) end = host_path.size();
-    const std::string folder = host_path.substr(start, end - start);
-    start = end + 1;
-    if (folder.empty() || folder[0] != '/') continue;
+  for (const std::string& folder : HostSearchPathFolders(host_path)) {
     const std::string candidate = folder + "/lpr";
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
