@@ -1,86 +1,192 @@
-// The whole way of a scanner's output into the output window: the program
-// runner, the console handler, the capture with its watch for reports, and the
-// 6 x 8 text drawn into the display planes with the window's scroll. Each
-// iteration also reads the same program's output from a plain pipe, and the
-// counter `vs_pipe` is the capture's time over the pipe's, so the figure does not
-// depend on the machine.
+// A scanner's output into the output window, the whole way: the bench writer on
+// a pseudo-terminal, the program runner, the console handler, the capture
+// watching for reports, and the window drawn as the shell draws it. Each
+// iteration also drains the same program's output from a bare pseudo-terminal
+// (read until the end, nothing done with the bytes), so the figures compare with
+// a baseline from the same run:
+//   capture_MBps  the capture's throughput
+//   drain_MBps    the bare drain's throughput
+//   ratio         capture_MBps / drain_MBps (1 = the capture costs nothing)
+// KORVANE_BENCH_MB sets the size of each run (50 MB without it).
+//
+// A second benchmark feeds bytes from memory straight into the console path
+// with the capture's handler installed, and reports `ns_per_byte`.
 
 #include <benchmark/benchmark.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "pc/dos/program_runner.h"
 #include "pc/machine.h"
-#include "pipe_baseline.h"
 #include "scan/capture.h"
 #include "scan/output_view.h"
 #include "screen/graphics_screen.h"
 
 namespace {
 
-constexpr std::size_t kFixtureBytes = 1024 * 1024;
+using Clock = std::chrono::steady_clock;
 
 class QuietHost : public pc::Host {
  public:
   void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
 };
 
-// Scanner-like lines with a report now and then.
-std::string WriteFixture() {
-  const std::string path =
-      std::string(P_tmpdir) + "/korvane-capture-bench-" + std::to_string(getpid());
-  std::ofstream out(path, std::ios::binary);
-  std::size_t written = 0;
-  for (int i = 0; written < kFixtureBytes; ++i) {
-    std::string line = "C:\\GAMES\\FILE" + std::to_string(i) + ".EXE  ok\r\n";
-    if (i % 50 == 0) line += "  Found the Jerusalem virus [JERU]\r\n";
-    out << line;
-    written += line.size();
+std::size_t RunBytes() {
+  std::size_t megabytes = 50;
+  if (const char* value = std::getenv("KORVANE_BENCH_MB")) {
+    const long wanted = std::strtol(value, nullptr, 10);
+    if (wanted > 0) megabytes = static_cast<std::size_t>(wanted);
   }
-  return path;
+  return megabytes * 1024 * 1024;
 }
 
-void CaptureIntoOutputWindow(benchmark::State& state) {
-  const std::string fixture = WriteFixture();
-  QuietHost host;
-  pc::Machine machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host);
-  korvane::screen::GraphicsScreen graphics;
-  graphics.PrepareFonts(machine);
-  graphics.InitGraphics(machine);
-  korvane::GraphicsOutputView view(machine, graphics);
-  korvane::Capture capture(machine);
-  capture.SetView(&view);
-  pc::ProgramCall call;
-  call.path = std::string(KORVANE_BIN_DIR) + "/korvane-testprog";
-  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + fixture};
+std::string Writer() {
+  return std::string(KORVANE_BIN_DIR) + "/korvane-benchwriter";
+}
 
-  using Clock = std::chrono::steady_clock;
-  double capture_seconds = 0;
-  double pipe_seconds = 0;
+// The writer's arguments: total bytes, line length, write size (0: one per line).
+std::vector<std::string> WriterArguments(std::size_t total, std::int64_t line_length,
+                                         std::int64_t write_size) {
+  return {std::to_string(total), std::to_string(line_length), std::to_string(write_size)};
+}
+
+// The baseline: the writer on a pseudo-terminal of the same size, read until it
+// hangs up; returns the bytes read.
+std::size_t DrainBarePty(const std::vector<std::string>& arguments) {
+  const std::string program = Writer();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 22;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  std::vector<char> buffer(64 * 1024);
   std::size_t bytes = 0;
+  for (;;) {
+    const ssize_t n = read(master, buffer.data(), buffer.size());
+    if (n > 0) {
+      bytes += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the writer has ended and its terminal is gone
+    }
+  }
+  close(master);
+  waitpid(pid, nullptr, 0);
+  return bytes;
+}
+
+// The machine with the graphics screen and the output window as the shell sets
+// them up, the capture's view set.
+struct Shell {
+  Shell() : machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host) {
+    graphics.PrepareFonts(machine);
+    graphics.InitGraphics(machine);
+    capture.SetView(&view);
+  }
+  QuietHost host;
+  pc::Machine machine;
+  korvane::screen::GraphicsScreen graphics;
+  korvane::GraphicsOutputView view{machine, graphics};
+  korvane::Capture capture{machine};
+};
+
+// state.range(0): line length; state.range(1): write size (0: one write per line).
+void CaptureAgainstBareDrain(benchmark::State& state) {
+  const std::size_t total = RunBytes();
+  const auto arguments = WriterArguments(total, state.range(0), state.range(1));
+  Shell shell;
+  pc::ProgramCall call;
+  call.path = Writer();
+  for (const std::string& argument : arguments) call.tail += argument + " ";
+
+  std::size_t captured = 0;
+  std::size_t drained = 0;
+  double capture_seconds = 0;
+  double drain_seconds = 0;
   for (auto _ : state) {
+    shell.capture.StartCapture(true, "C:");
     const auto start = Clock::now();
-    capture.StartCapture(true, "C:");
-    pc::ProgramRunner runner(machine);
-    if (runner.Run(call) != 0) state.SkipWithError("the test program did not start");
-    capture.StopCapture();
-    const auto captured = Clock::now();
-    bytes += bench::RunThroughPipe(fixture);
-    const auto piped = Clock::now();
-    const double seconds = std::chrono::duration<double>(captured - start).count();
+    pc::ProgramRunner runner(shell.machine);
+    if (runner.Run(call) != 0) state.SkipWithError("the bench writer did not start");
+    shell.capture.StopCapture();
+    captured += total;
+    const auto ran = Clock::now();
+    drained += DrainBarePty(arguments);
+    const auto done = Clock::now();
+    const double seconds = std::chrono::duration<double>(ran - start).count();
     capture_seconds += seconds;
-    pipe_seconds += std::chrono::duration<double>(piped - captured).count();
+    drain_seconds += std::chrono::duration<double>(done - ran).count();
     state.SetIterationTime(seconds);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["vs_pipe"] = pipe_seconds > 0 ? capture_seconds / pipe_seconds : 0;
-  state.counters["queued"] = static_cast<double>(capture.Queue().Count());
-  std::remove(fixture.c_str());
+  // The writer prints exactly `total` bytes a run; the drain checks that it did.
+  if (captured != drained) state.SkipWithError("the drain read another size than was written");
+  constexpr double kMB = 1024.0 * 1024.0;
+  const double capture_rate =
+      capture_seconds > 0 ? static_cast<double>(captured) / kMB / capture_seconds : 0;
+  const double drain_rate =
+      drain_seconds > 0 ? static_cast<double>(drained) / kMB / drain_seconds : 0;
+  state.counters["capture_MBps"] = capture_rate;
+  state.counters["drain_MBps"] = drain_rate;
+  state.counters["ratio"] = drain_rate > 0 ? capture_rate / drain_rate : 0;
 }
-BENCHMARK(CaptureIntoOutputWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(CaptureAgainstBareDrain)
+    ->ArgNames({"line", "write"})
+    ->Args({60, 0})
+    ->Args({60, 64 * 1024})
+    ->Args({20, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Scanner-like lines in memory, the same shape the writer prints.
+std::string MemoryLines(std::size_t total) {
+  std::string text;
+  text.reserve(total + 64);
+  for (unsigned long i = 0; text.size() < total; ++i) {
+    std::string line = i % 50 == 49 ? "  Found the Jerusalem virus [JERU]"
+                                    : "C:\\GAMES\\FILE" + std::to_string(i % 100000) + ".EXE  ok";
+    line.resize(58, ' ');
+    text += line + "\r\n";
+  }
+  text.resize(total);
+  return text;
+}
+
+// Processing only: the bytes go straight into Machine::ConsoleWrite while the
+// capture's handler is installed, watching on.
+void CaptureProcessingPerByte(benchmark::State& state) {
+  const std::string text = MemoryLines(4 * 1024 * 1024);
+  Shell shell;
+  std::size_t bytes = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    shell.capture.StartCapture(true, "C:");
+    shell.machine.ConsoleWrite(text);
+    shell.capture.StopCapture();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    seconds += elapsed;
+    bytes += text.size();
+    state.SetIterationTime(elapsed);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["ns_per_byte"] = bytes > 0 ? seconds * 1e9 / static_cast<double>(bytes) : 0;
+}
+BENCHMARK(CaptureProcessingPerByte)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,0 +1,155 @@
+// Hostile and large output from an outside program: drawn and examined without a
+// crash, the shell answering keys afterwards; and typed paths that look like
+// shell syntax reaching the program as plain text.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "support/process.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class HostileOutput : public ::testing::Test {
+ protected:
+  HostileOutput() {
+    for (const char* name : {"SCAN.EXE", "CLEAN.EXE"}) {
+      fs::create_symlink(BinPath("korvane-testprog"), dir_ / name);
+    }
+  }
+
+  void Give(const std::string& setting, const std::string& contents) {
+    const std::string file = dir_ / ("fixture." + setting);
+    WriteFile(file, contents);
+    env_.push_back("KORVANE_TESTPROG_" + setting + "=" + file);
+  }
+
+  ProcessResult Run(const std::string& script) {
+    WriteFile(dir_ / "keys.txt", script);
+    std::vector<std::string> env = env_;
+    env.push_back("PATH=/nonexistent");
+    env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
+    return RunProcess(BinPath("korvane"),
+                      {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt", "--clock",
+                       "2026-12-10T21:05:00"},
+                      dir_.path(), env);
+  }
+
+  std::vector<std::string> Calls() const { return Lines(ReadFile(dir_ / "calls.log")); }
+  bool Drawn(const std::string& text) const {
+    return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
+  }
+  std::vector<std::string> Window(const std::string& file) const {
+    std::vector<std::string> rows = Lines(ReadFile(dir_ / file));
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    return rows;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> env_;
+};
+
+const std::string kStart = "wait 6s\n";
+
+std::string Repeat(const std::string& piece, std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + piece.size());
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
+std::string EveryByte() {
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += static_cast<char>(i);
+  return text;
+}
+
+struct HostileCase {
+  const char* name;
+  std::string output;
+};
+
+// Each output is followed by a line the window must show at its foot; a second
+// scan afterwards shows the shell still takes keys and runs programs.
+TEST_F(HostileOutput, IsDrawnAndTheShellGoesOn) {
+  const std::vector<HostileCase> cases = {
+      {"megabytes without a line end", Repeat("C:\\NO\\END\\FILE.EXE ", 3 * 1024 * 1024)},
+      {"NUL bytes",
+       Repeat(std::string("A\0\0B\0", 5) + "\r\n" + std::string(100, '\0'), 1024 * 1024)},
+      {"escape sequences",
+       Repeat("\x1b[2J\x1b[H\x1b]0;title\x1b\\\x1b]2;other\x07\x1b[31;1mred\x1b[0m\x1b[99;99H"
+              "\x1b(0\x1b[?25l\x9b"
+              "2J\x1b\r\n",
+              256 * 1024)},
+      {"every byte value", Repeat(EveryByte(), 512 * 1024)},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "calls.log");
+    env_.clear();
+    Give("OUTPUT_SCAN_1", c.output + "\r\nthe end of the output\r\n");
+    Give("OUTPUT_SCAN_2", "the second scan\r\n");
+    const auto r = Run(kStart + "key F1\ntext first.txt\nkey F1\ntext second.txt\nkey Esc\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:", "SCAN.EXE|A:"}));
+    const auto first = Window("first.txt");
+    ASSERT_EQ(first.size(), 22u);
+    EXPECT_NE(std::find(first.begin(), first.end(), "the end of the output"), first.end());
+    const auto second = Window("second.txt");
+    ASSERT_EQ(second.size(), 22u);
+    EXPECT_NE(std::find(second.begin(), second.end(), "the second scan"), second.end());
+  }
+}
+
+// Ten thousand reports: the queue keeps the first 150 and the Clean Up question
+// still comes; Yes runs the disinfector once for each of them.
+TEST_F(HostileOutput, TenThousandReportsFillTheQueueAndCleanUpIsStillOffered) {
+  std::string output;
+  for (int i = 0; i < 10000; ++i) {
+    output +=
+        "C:\\F" + std::to_string(i) + ".EXE  infected\r\n  Found the Jerusalem virus [JERU]\r\n";
+  }
+  Give("OUTPUT_SCAN", output);
+  Give("OUTPUT_CLEAN", "cleaned\r\n");
+  const auto r = Run(kStart + "key F1\nkey y\nkey Esc\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(Drawn("VIRUS DETECTED!"));
+  EXPECT_TRUE(Drawn("Execute Clean Up"));
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 151u);
+  EXPECT_EQ(calls[1], "CLEAN.EXE|C:\\F0.EXE|[JERU]|/NOMEM");
+  EXPECT_EQ(calls[150], "CLEAN.EXE|C:\\F149.EXE|[JERU]|/NOMEM");
+}
+
+// A path typed with shell syntax is part of the program's argument and runs
+// nothing: the program is started without a command interpreter.
+TEST_F(HostileOutput, ShellSyntaxInATypedPathIsPlainText) {
+  Run(kStart + "key v\nclick 310 184\ntype $(touch PWNED)`touch PWNED`\nkey F10\n" +
+      "key v\nclick 310 184\ntype x;touch PWNED&&touch PWNED|\nkey F10\nkey Esc\n");
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("SCAN.EXE|A:\\$(TOUCH", 0), 0u) << calls[0];
+  EXPECT_NE(calls[0].find('`'), std::string::npos) << calls[0];
+  EXPECT_EQ(calls[1].rfind("SCAN.EXE|A:\\X;TOUCH", 0), 0u) << calls[1];
+  EXPECT_NE(calls[1].find("&&"), std::string::npos) << calls[1];
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    EXPECT_EQ(name.find("PWNED"), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
