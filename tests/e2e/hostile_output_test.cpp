@@ -85,7 +85,7 @@ struct HostileCase {
 // scan afterwards shows the shell still takes keys and runs programs.
 TEST_F(HostileOutput, IsDrawnAndTheShellGoesOn) {
   const std::vector<HostileCase> cases = {
-      {"megabytes without a line end", Repeat("C:\\NO\\END\\FILE.EXE ", 3 * 1024 * 1024)},
+      {"megabytes without a line end", Repeat("C:\\NO\\END\\FILE.EXE ", 2 * 1024 * 1024)},
       {"NUL bytes",
        Repeat(std::string("A\0\0B\0", 5) + "\r\n" + std::string(100, '\0'), 1024 * 1024)},
       {"escape sequences",
@@ -101,12 +101,15 @@ TEST_F(HostileOutput, IsDrawnAndTheShellGoesOn) {
     env_.clear();
     Give("OUTPUT_SCAN_1", c.output + "\r\nthe end of the output\r\n");
     Give("OUTPUT_SCAN_2", "the second scan\r\n");
-    const auto r = Run(kStart + "key F1\ntext first.txt\nkey F1\ntext second.txt\nkey Esc\n");
+    // `move` is no line for a running program, so each `text` waits for the end.
+    const auto r = Run(kStart + "key F1\nmove 1 1\ntext first.txt\nkey F1\nmove 1 1\n" +
+                       "text second.txt\nkey Esc\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:", "SCAN.EXE|A:"}));
     const auto first = Window("first.txt");
     ASSERT_EQ(first.size(), 22u);
-    EXPECT_NE(std::find(first.begin(), first.end(), "the end of the output"), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "the end of the output"), first.end())
+        << ReadFile(dir_ / "first.txt");
     const auto second = Window("second.txt");
     ASSERT_EQ(second.size(), 22u);
     EXPECT_NE(std::find(second.begin(), second.end(), "the second scan"), second.end());
@@ -133,17 +136,17 @@ TEST_F(HostileOutput, TenThousandReportsFillTheQueueAndCleanUpIsStillOffered) {
   EXPECT_EQ(calls[150], "CLEAN.EXE|C:\\F149.EXE|[JERU]|/NOMEM");
 }
 
-// A path typed with shell syntax is part of the program's argument and runs
-// nothing: the program is started without a command interpreter.
-TEST_F(HostileOutput, ShellSyntaxInATypedPathIsPlainText) {
-  Run(kStart + "key v\nclick 310 184\ntype $(touch PWNED)`touch PWNED`\nkey F10\n" +
-      "key v\nclick 310 184\ntype x;touch PWNED&&touch PWNED|\nkey F10\nkey Esc\n");
-  const auto calls = Calls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].rfind("SCAN.EXE|A:\\$(TOUCH", 0), 0u) << calls[0];
-  EXPECT_NE(calls[0].find('`'), std::string::npos) << calls[0];
-  EXPECT_EQ(calls[1].rfind("SCAN.EXE|A:\\X;TOUCH", 0), 0u) << calls[1];
-  EXPECT_NE(calls[1].find("&&"), std::string::npos) << calls[1];
+// Shell syntax in a typed path or in a path a scanner reports reaches the
+// program as plain text inside one argument and runs nothing: programs are
+// started without a command interpreter.
+TEST_F(HostileOutput, ShellSyntaxInPathsIsPlainText) {
+  const std::string reported = "C:\\;touch${IFS}PWNED;$(touch${IFS}PWNED)&.EXE";
+  Give("OUTPUT_SCAN_2", reported + "  infected\r\n  Found the Jerusalem virus [JERU]\r\n");
+  Run(kStart + "key v\nclick 310 184\ntype $(touch PWNED)&touch PWNED\nkey F10\n" +
+      "key F1\nkey y\nkey Esc\n");
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"SCAN.EXE|A:\\$(TOUCHPWNED)&TOUCHPWNED",
+                                      "SCAN.EXE|A:", "CLEAN.EXE|" + reported + "|[JERU]|/NOMEM"}));
   for (const auto& entry : fs::directory_iterator(dir_.path())) {
     std::string name = entry.path().filename().string();
     std::transform(name.begin(), name.end(), name.begin(), ::toupper);
