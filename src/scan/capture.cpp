@@ -47,7 +47,7 @@ Capture::Capture(pc::Machine& machine) : machine_(machine) {
 }
 
 std::string_view Capture::Line(int row) const {
-  const Text& line = lines_[static_cast<std::size_t>(row - 1)];
+  const Text& line = TextOf(row);
   return {line.data(), line.size()};
 }
 
@@ -81,7 +81,7 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
 void Capture::StopCapture() {
   FlushOutput();
   RestoreConsole();
-  Text& line = lines_[static_cast<std::size_t>(row_ - 1)];
+  Text& line = TextOf(row_);
   std::fill(line.begin() + (column_ - 1), line.end(), ' ');
   if (view_) {
     view_->ClearCells(column_, row_, kColumns + 1 - column_);
@@ -124,8 +124,7 @@ void Capture::ConsoleChar(std::uint8_t ch) {
       break;
     default:
       // Every other byte, the tab too, is a glyph.
-      lines_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
-          static_cast<char>(ch);
+      TextOf(row_)[static_cast<std::size_t>(column_ - 1)] = static_cast<char>(ch);
       dirty_rows_ |= RowBit(row_);
       if (++column_ > kColumns) {
         column_ = 1;
@@ -168,8 +167,8 @@ void Capture::OutputLineFeed() {
   if (++row_ <= kRows) return;
   // The window's text moves up a row: every row is drawn anew at the next flush.
   dirty_rows_ = RowBit(kRows + 1) - 1;
-  std::move(lines_.begin() + 1, lines_.end(), lines_.begin());
-  lines_.back().fill(' ');
+  top_ = (top_ + 1) % kRows;
+  TextOf(kRows).fill(' ');
   row_ = kRows;
 }
 

@@ -94,11 +94,17 @@ class Capture {
   // The row above `row`; blank above row 1.
   std::string_view LineAbove(int row) const;
   std::uint8_t CellAt(int column, int row) const;
+  Text& TextOf(int row) { return lines_[static_cast<std::size_t>((top_ + row - 1) % kRows)]; }
+  const Text& TextOf(int row) const {
+    return lines_[static_cast<std::size_t>((top_ + row - 1) % kRows)];
+  }
   static constexpr std::uint32_t RowBit(int row) { return std::uint32_t{1} << (row - 1); }
 
   pc::Machine& machine_;
   OutputView* view_ = nullptr;
+  // The lines as a ring: row 1 is lines_[top_], so a scroll moves no text.
   std::array<Text, kRows> lines_{};
+  int top_ = 0;
   int column_ = 1;
   int row_ = 1;
   // Rows whose pixels lag behind their lines, and the row where the cursor was

@@ -116,9 +116,11 @@ class RunningProgram : public ProgramPort {
     while (total < kReadBurst) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
-        last_output_ = RealNow();
         total += static_cast<std::size_t>(n);
         Deliver(std::string_view(buffer, static_cast<std::size_t>(n)));
+        // Quiet is counted from when the shell has taken the output, so that slow
+        // handling of a large block never looks like a program gone quiet.
+        last_output_ = RealNow();
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
