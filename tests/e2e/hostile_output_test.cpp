@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class HostileOutput : public ::testing::Test {
  protected:
   HostileOutput() {
@@ -47,12 +40,12 @@ class HostileOutput : public ::testing::Test {
                       dir_.path(), env);
   }
 
-  std::vector<std::string> Calls() const { return Lines(ReadFile(dir_ / "calls.log")); }
+  std::vector<std::string> Calls() const { return SplitLines(ReadFile(dir_ / "calls.log")); }
   bool Drawn(const std::string& text) const {
     return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
   }
   std::vector<std::string> Window(const std::string& file) const {
-    std::vector<std::string> rows = Lines(ReadFile(dir_ / file));
+    std::vector<std::string> rows = SplitLines(ReadFile(dir_ / file));
     for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
     return rows;
   }

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class ScanShell : public ::testing::Test {
  protected:
   ScanShell() {
@@ -69,14 +62,14 @@ class ScanShell : public ::testing::Test {
   }
 
   // The programs run, one line each: "NAME|arg|arg".
-  std::vector<std::string> Calls() const { return Lines(ReadFile(dir_ / "calls.log")); }
+  std::vector<std::string> Calls() const { return SplitLines(ReadFile(dir_ / "calls.log")); }
   // Whether a text was drawn on the graphics screen.
   bool Drawn(const std::string& text) const {
     return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
   }
   // The output window's text as a `text` line saved it, trailing blanks gone.
   std::vector<std::string> Window(const std::string& file) const {
-    std::vector<std::string> rows = Lines(ReadFile(dir_ / file));
+    std::vector<std::string> rows = SplitLines(ReadFile(dir_ / file));
     for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
     return rows;
   }

@@ -36,6 +36,8 @@ class TempDir {
 };
 
 std::string ReadFile(const std::string& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> SplitLines(const std::string& text);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace korvane::test
