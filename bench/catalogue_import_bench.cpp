@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "base/text/dos_file.h"
 #include "pc/machine.h"
-#include "screen/text/dos_file.h"
 #include "update/text_lines.h"
 #include "update/virus_import.h"
 

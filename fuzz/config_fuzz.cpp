@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/config.h"
-#include "core/message_table.h"
+#include "base/config.h"
+#include "base/message_table.h"
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 #include "core/command_line.h"
 
-#include "core/message_table.h"
-#include "screen/text/text_ops.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 
 namespace korvane {
 namespace {

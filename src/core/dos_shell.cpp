@@ -1,6 +1,6 @@
 #include "core/dos_shell.h"
 
-#include "core/message_table.h"
+#include "base/message_table.h"
 #include "core/shell.h"
 #include "pc/dos/program_runner.h"
 #include "pc/video/text_terminal.h"

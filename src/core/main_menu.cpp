@@ -1,8 +1,8 @@
 #include "core/main_menu.h"
 
-#include "core/message_table.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 #include "core/shell.h"
-#include "screen/text/text_ops.h"
 
 namespace korvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/key_codes.h"
+#include "base/key_codes.h"
 
 namespace korvane {
 

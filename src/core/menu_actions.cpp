@@ -3,8 +3,8 @@
 
 #include "core/main_menu.h"
 
+#include "base/message_table.h"
 #include "core/dos_shell.h"
-#include "core/message_table.h"
 #include "core/shell.h"
 #include "scan/clean_up_dialog.h"
 #include "scan/scan_options_dialog.h"

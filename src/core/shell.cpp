@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "base/message_table.h"
 #include "core/command_line.h"
-#include "core/message_table.h"
 #include "core/unattended_scan.h"
 
 namespace korvane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
+#include "base/config.h"
 #include "core/main_menu.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/message_table.h"
+#include "base/message_table.h"
 #include "pc/cp437.h"
 
 namespace korvane {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "screen/text/fixed_string.h"
+#include "base/text/fixed_string.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "scan/command_lines.h"
 
-#include "core/message_table.h"
+#include "base/message_table.h"
 
 namespace korvane {
 namespace {

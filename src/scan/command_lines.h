@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/config.h"
+#include "base/config.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "scan/options_dialog.h"
 
-#include "core/message_table.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 #include "core/shell.h"
-#include "screen/text/text_ops.h"
 #include "viruslist/virus_browser.h"
 #include "viruslist/virus_storage.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/key_codes.h"
+#include "base/key_codes.h"
 #include "screen/windows.h"
 
 namespace korvane {

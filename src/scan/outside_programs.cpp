@@ -1,11 +1,11 @@
 #include "scan/outside_programs.h"
 
-#include "core/message_table.h"
+#include "base/message_table.h"
+#include "base/text/file_ops.h"
 #include "core/shell.h"
 #include "pc/dos/program_runner.h"
 #include "scan/command_lines.h"
 #include "scan/report_file.h"
-#include "screen/text/file_ops.h"
 
 namespace korvane {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/text/fixed_string.h"
 #include "pc/dos/dos.h"
-#include "screen/text/fixed_string.h"
 
 namespace korvane {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/message_table.h"
-#include "screen/text/dos_file.h"
-#include "screen/text/file_ops.h"
+#include "base/message_table.h"
+#include "base/text/dos_file.h"
+#include "base/text/file_ops.h"
 
 namespace korvane {
 namespace {

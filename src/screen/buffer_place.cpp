@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "screen/text/dos_file.h"
+#include "base/text/dos_file.h"
 
 namespace korvane {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/key_codes.h"
+#include "base/key_codes.h"
 
 namespace pc {
 class Machine;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/text/text_ops.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
 #include "screen/key_reader.h"
-#include "screen/text/text_ops.h"
 
 namespace korvane::screen {
 namespace {

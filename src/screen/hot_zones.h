@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen/key_codes.h"
+#include "base/key_codes.h"
 
 namespace korvane::screen {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/config.h"
+#include "base/config.h"
 #include "pc/machine.h"
 #include "screen/graphics_screen.h"
 #include "screen/mouse_unit.h"

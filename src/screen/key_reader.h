@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "screen/hot_zones.h"
-#include "screen/key_codes.h"
 
 namespace pc {
 class Machine;

@@ -1,12 +1,12 @@
 // The elements of the main screen: menu titles, quick-key boxes, the status box,
 // the information panel, and the information page.
 
-#include "core/config.h"
-#include "core/message_table.h"
+#include "base/config.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
-#include "screen/text/text_ops.h"
 
 namespace korvane::screen {
 namespace {

@@ -1,12 +1,12 @@
 // The message box with its stop picture, the Continue button, and the two boxes
 // every part uses: a program not found and a DOS error.
 
-#include "core/message_table.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
 #include "screen/key_reader.h"
-#include "screen/text/text_ops.h"
 
 namespace korvane::screen {
 namespace {

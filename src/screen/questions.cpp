@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/config.h"
-#include "core/message_table.h"
+#include "base/config.h"
+#include "base/message_table.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"

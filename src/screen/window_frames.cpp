@@ -1,6 +1,6 @@
 // The fixed frame and texts of each window kind.
 
-#include "core/message_table.h"
+#include "base/message_table.h"
 #include "pc/machine.h"
 #include "screen/graphics_screen.h"
 #include "screen/windows.h"

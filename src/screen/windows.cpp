@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "base/text/dos_file.h"
 #include "pc/machine.h"
 #include "screen/graphics_screen.h"
-#include "screen/text/dos_file.h"
 
 namespace korvane::screen {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "screen/text/dos_file.h"
-#include "screen/text/text_ops.h"
+#include "base/text/dos_file.h"
+#include "base/text/text_ops.h"
 #include "update/text_lines.h"
 #include "update/update_text.h"
 

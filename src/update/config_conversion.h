@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/config_record.h"
+#include "base/config_record.h"
+#include "base/text/fixed_string.h"
 #include "pc/dos/dos.h"
-#include "screen/text/fixed_string.h"
 
 namespace korvane::update {
 

@@ -1,6 +1,6 @@
 #include "update/text_lines.h"
 
-#include "screen/text/text_ops.h"
+#include "base/text/text_ops.h"
 
 namespace korvane::update {
 

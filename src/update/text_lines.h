@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/text/dos_file.h"
+#include "base/text/dos_file.h"
 
 namespace korvane::update {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text/text_ops.h"
 #include "pc/input/keyboard.h"
-#include "screen/text/text_ops.h"
 
 namespace korvane::update {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "pc/machine.h"
-#include "screen/key_codes.h"
 
 namespace korvane::update {
 

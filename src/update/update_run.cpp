@@ -1,7 +1,7 @@
 // One update run: the configuration file read (and converted), the catalogue
 // imported, the configuration file written anew, with progress in the output area.
 
-#include "screen/text/text_ops.h"
+#include "base/text/text_ops.h"
 #include "update/update_text.h"
 #include "update/update_utility.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/text/text_ops.h"
+#include "base/text/text_ops.h"
 #include "update/update_text.h"
 #include "update/update_utility.h"
 

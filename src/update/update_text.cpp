@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen/text/text_ops.h"
+#include "base/text/text_ops.h"
 
 namespace korvane::update {
 

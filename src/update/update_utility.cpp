@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "screen/text/file_ops.h"
-#include "screen/text/text_ops.h"
+#include "base/text/file_ops.h"
+#include "base/text/text_ops.h"
 #include "update/update_text.h"
 
 namespace korvane::update {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text/dos_file.h"
+#include "base/text/fixed_string.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
-#include "screen/text/dos_file.h"
-#include "screen/text/fixed_string.h"
 #include "update/config_conversion.h"
 #include "update/text_toolkit.h"
 #include "update/virus_import.h"

@@ -1,9 +1,9 @@
 #include "update/virus_import.h"
 
-#include "screen/text/record_bytes.h"
-#include "screen/text/text_ops.h"
+#include "base/text/record_bytes.h"
+#include "base/text/text_ops.h"
+#include "base/virus_marks.h"
 #include "update/text_lines.h"
-#include "viruslist/virus_marks.h"
 
 namespace korvane::update {
 namespace {

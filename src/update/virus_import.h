@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/config_record.h"
+#include "base/config_record.h"
+#include "base/text/dos_file.h"
+#include "base/virus_record.h"
 #include "pc/dos/dos.h"
-#include "screen/text/dos_file.h"
-#include "viruslist/virus_record.h"
 
 namespace korvane::update {
 

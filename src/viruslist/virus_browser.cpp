@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/message_table.h"
+#include "base/message_table.h"
+#include "base/text/text_ops.h"
 #include "core/shell.h"
-#include "screen/text/text_ops.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {

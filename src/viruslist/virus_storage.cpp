@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/config.h"
+#include "base/config.h"
 
 namespace korvane {
 namespace {

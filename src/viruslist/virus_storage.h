@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viruslist/virus_record.h"
+#include "base/virus_record.h"
 
 namespace korvane {
 

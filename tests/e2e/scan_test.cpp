@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/config_record.h"
+#include "base/config_record.h"
 #include "support/process.h"
 
 namespace korvane::test {

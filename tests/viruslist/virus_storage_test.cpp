@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/config.h"
+#include "base/config.h"
 #include "core/machine_fixture.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "screen/text/file_ops.h"
+#include "base/text/file_ops.h"
 
 namespace korvane::text {
 

@@ -1,9 +1,9 @@
-#include "core/config.h"
+#include "base/config.h"
 
 #include <algorithm>
 
-#include "screen/text/file_ops.h"
-#include "screen/text/text_ops.h"
+#include "base/text/file_ops.h"
+#include "base/text/text_ops.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/text/fixed_string.h"
-#include "screen/text/record_bytes.h"
+#include "base/text/fixed_string.h"
+#include "base/text/record_bytes.h"
 
 namespace korvane {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/text/fixed_string.h"
-#include "screen/text/record_bytes.h"
+#include "base/text/fixed_string.h"
+#include "base/text/record_bytes.h"
 
 namespace korvane {
 

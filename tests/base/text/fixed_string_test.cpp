@@ -1,8 +1,8 @@
-#include "screen/text/fixed_string.h"
+#include "base/text/fixed_string.h"
 
 #include <gtest/gtest.h>
 
-#include "screen/text/record_bytes.h"
+#include "base/text/record_bytes.h"
 
 namespace korvane::text {
 namespace {

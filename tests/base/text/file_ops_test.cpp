@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "base/text/dos_file.h"
+#include "base/text/file_ops.h"
 #include "pc/runtime.h"
-#include "screen/text/dos_file.h"
-#include "screen/text/file_ops.h"
 #include "support/process.h"
 
 namespace korvane::text {

@@ -1,4 +1,4 @@
-#include "screen/text/dos_file.h"
+#include "base/text/dos_file.h"
 
 #include "pc/runtime.h"
 

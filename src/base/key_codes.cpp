@@ -1,4 +1,4 @@
-#include "screen/key_codes.h"
+#include "base/key_codes.h"
 
 namespace korvane::screen {
 namespace {

@@ -1,8 +1,8 @@
-#include "viruslist/virus_record.h"
+#include "base/virus_record.h"
 
 #include <gtest/gtest.h>
 
-#include "viruslist/virus_marks.h"
+#include "base/virus_marks.h"
 
 namespace korvane {
 namespace {

@@ -1,12 +1,12 @@
-#include "core/config.h"
+#include "base/config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "base/message_table.h"
 #include "core/machine_fixture.h"
-#include "core/message_table.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "screen/text/text_ops.h"
+#include "base/text/text_ops.h"
 
 #include <cstring>
 

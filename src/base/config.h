@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/config_record.h"
+#include "base/config_record.h"
+#include "base/text/dos_file.h"
+#include "base/virus_record.h"
 #include "pc/machine.h"
-#include "screen/text/dos_file.h"
-#include "viruslist/virus_record.h"
 
 namespace korvane {
 
