@@ -4,7 +4,7 @@
 
 #include "base/text/file_ops.h"
 #include "base/text/text_ops.h"
-#include "viruslist/virus_storage.h"
+#include "base/virus_file.h"
 
 namespace korvane {
 
@@ -96,7 +96,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     Record.Signature = ExpectedSignature;
     Record.ProgramDir = text::ProgramDirectory(dos, search_path, Record.ScanProgram.view());
     WriteConfigHeader();
-    WriteBuiltInVirusList(*this);
+    WriteBuiltInVirusList(file_);
     VirusCount = BuiltInVirusCount;
     CloseConfigFile();
   }
@@ -107,7 +107,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
   clean_virus_record = VirusRecord{};
   if (clean >= 1 && clean <= VirusCount) {
     OpenConfigFile();
-    ReadVirusRecord(*this, clean, clean_virus_record);
+    ReadVirusRecord(file_, clean, clean_virus_record);
     CloseConfigFile();
   }
   // With no local drive, the current drive is offered first.

@@ -12,11 +12,11 @@
 namespace korvane {
 
 void MainMenu::VirusScanItem() {
-  ScanOptionsDialog(shell_, kScanDialogRunX, kScanDialogRunY);
+  shell_.scan_options.Run(kScanDialogRunX, kScanDialogRunY);
 }
 
 void MainMenu::CleanUpItem() {
-  CleanUpOptionsDialog(shell_, kCleanUpDialogRunX, kCleanUpDialogRunY);
+  shell_.clean_up_options.Run(kCleanUpDialogRunX, kCleanUpDialogRunY);
 }
 
 void MainMenu::InformationItem() {
@@ -35,11 +35,11 @@ void MainMenu::QuickKeyScan(int k, char drive) {
   Shell& s = shell_;
   // A clean-up queue left from an earlier scan is offered first, and run instead
   // of the scan when the user wants it.
-  CheckCleanUpQueue(s);
+  s.programs.CheckCleanUpQueue();
   if (s.scan.QueueChoice) return;
   s.dialogs.DrawQuickKeys(true, static_cast<screen::KeyCodeValue>(screen::kcF1 + k - 1));
   s.graphics.DimMenuBar(s.machine);
-  RunScanner(s, std::string{drive, ':'});
+  s.programs.RunScanner(std::string{drive, ':'});
   s.keys.RestoreMenuBar();
   s.dialogs.DrawQuickKeys(false);
 }

@@ -13,8 +13,10 @@
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "scan/capture.h"
+#include "scan/clean_up_dialog.h"
 #include "scan/output_view.h"
 #include "scan/outside_programs.h"
+#include "scan/scan_options_dialog.h"
 #include "screen/buffer_place.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
@@ -23,6 +25,7 @@
 #include "screen/mouse_unit.h"
 #include "screen/screen_saver.h"
 #include "screen/windows.h"
+#include "viruslist/virus_browser.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -81,6 +84,13 @@ class Shell {
   Capture capture{machine};
   GraphicsOutputView output_view{machine, graphics};
   ScanState scan;
+  VirusBrowser virus_browser{machine, graphics, windows, keys, dialogs, config};
+  OutsidePrograms programs{
+      machine, config, graphics, dialogs, capture, scan, virus_list.CleanVirusRecord};
+  OptionsDialogParts options_parts{machine, graphics, windows,      keys,
+                                   dialogs, config,   virus_browser};
+  ScanOptionsDialog scan_options{options_parts, programs, scan};
+  CleanUpOptionsDialog clean_up_options{options_parts, programs, scan, virus_list.CleanVirusRecord};
   MainMenu menu{*this};
   Termination termination;
 

@@ -18,7 +18,7 @@ void UnattendedScan(Shell& shell) {
         r.NetworkDrives.view().find(letter) == std::string_view::npos) {
       continue;
     }
-    RunScanner(shell, std::string{letter, ':'});
+    shell.programs.RunScanner(std::string{letter, ':'});
   }
   r.ScanSwitches[kManyFloppies - 1] = many;
   shell.dialogs.DrawQuickKeys(false);

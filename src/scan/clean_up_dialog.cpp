@@ -1,8 +1,7 @@
 #include "scan/clean_up_dialog.h"
 
-#include "core/shell.h"
+#include "base/virus_file.h"
 #include "scan/options_dialog.h"
-#include "viruslist/virus_storage.h"
 
 namespace korvane {
 namespace {
@@ -29,22 +28,22 @@ std::vector<OptionField> Fields() {
 
 }  // namespace
 
-void CleanUpOptionsDialog(Shell& shell, int x, int y) {
+void CleanUpOptionsDialog::Run(int x, int y) {
   const bool run_mode = x == kCleanUpDialogRunX && y == kCleanUpDialogRunY;
-  Config& config = shell.config;
+  Config& config = parts_.config;
   ConfigRecord& r = config.Record;
-  OptionsDialog dialog(shell, x, y, kLayout, Fields(), run_mode);
+  OptionsDialog dialog(parts_, x, y, kLayout, Fields(), run_mode);
   for (std::size_t k = 1; k <= kCleanSwitchCount; ++k) {
     dialog.flags[kFirstSwitchField + k - 1] = r.CleanSwitches[k - 1];
   }
   dialog.texts[kOverlaysField] = r.CleanOverlayExtensions.str();
   dialog.texts[kReportField] = r.CleanReportFile.str();
-  dialog.texts[kPathField] = shell.scan.CleanPath.str();
+  dialog.texts[kPathField] = scan_.CleanPath.str();
   dialog.virus = r.CleanVirusNumber;
   dialog.drive = config.ScanDrive;
   dialog.local = r.LocalDrives.view().find(config.ScanDrive) != std::string_view::npos;
   dialog.available = [&dialog](int field) { return field != kManyField || dialog.local; };
-  dialog.store_path = [&shell](int, const std::string& path) { shell.scan.CleanPath = path; };
+  dialog.store_path = [this](int, const std::string& path) { scan_.CleanPath = path; };
 
   const bool confirmed = dialog.Run();
   if (confirmed) {
@@ -62,17 +61,17 @@ void CleanUpOptionsDialog(Shell& shell, int x, int y) {
     config.ScanDrive = dialog.drive;
     if (dialog.virus != r.CleanVirusNumber) {
       config.OpenConfigFile();
-      ReadVirusRecord(config, dialog.virus, shell.virus_list.CleanVirusRecord);
+      ReadVirusRecord(config.File(), dialog.virus, clean_virus_);
       config.CloseConfigFile();
       r.CleanVirusNumber = dialog.virus;
     }
-    shell.dialogs.ShowStatus(shell.virus_list.CleanVirusRecord.VirusId.view());
+    parts_.dialogs.ShowStatus(clean_virus_.VirusId.view());
   }
   if (confirmed && run_mode) {
-    RunDisinfector(shell, std::string{config.ScanDrive, ':'} + shell.scan.CleanPath.str(),
-                   shell.virus_list.CleanVirusRecord.VirusId.view(), true);
+    programs_.RunDisinfector(std::string{config.ScanDrive, ':'} + scan_.CleanPath.str(),
+                             clean_virus_.VirusId.view(), true);
   }
-  shell.keys.KeyCode = screen::kcNone;
+  parts_.keys.KeyCode = screen::kcNone;
 }
 
 }  // namespace korvane

@@ -4,13 +4,29 @@
 // run-mode place) F10 stores the settings and runs the disinfector once; from
 // the Set Up menu it only stores them.
 
-namespace korvane {
+#include "base/virus_record.h"
+#include "scan/options_dialog.h"
+#include "scan/outside_programs.h"
 
-class Shell;
+namespace korvane {
 
 inline constexpr int kCleanUpDialogRunX = 148;
 inline constexpr int kCleanUpDialogRunY = 12;
 
-void CleanUpOptionsDialog(Shell& shell, int x, int y);
+class CleanUpOptionsDialog {
+ public:
+  // `clean_virus` is the virus Clean Up works on; a new choice is read into it.
+  CleanUpOptionsDialog(const OptionsDialogParts& parts, OutsidePrograms& programs, ScanState& scan,
+                       VirusRecord& clean_virus)
+      : parts_(parts), programs_(programs), scan_(scan), clean_virus_(clean_virus) {}
+
+  void Run(int x, int y);
+
+ private:
+  OptionsDialogParts parts_;
+  OutsidePrograms& programs_;
+  ScanState& scan_;
+  VirusRecord& clean_virus_;
+};
 
 }  // namespace korvane

@@ -2,8 +2,6 @@
 
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
-#include "core/shell.h"
-#include "viruslist/virus_browser.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -31,11 +29,12 @@ std::string NormalisePath(std::string_view typed) {
   return path;
 }
 
-OptionsDialog::OptionsDialog(Shell& shell, int x, int y, const OptionsLayout& layout,
-                             std::vector<OptionField> fields, bool run_mode)
+OptionsDialog::OptionsDialog(const OptionsDialogParts& parts, int x, int y,
+                             const OptionsLayout& layout, std::vector<OptionField> fields,
+                             bool run_mode)
     : flags(fields.size() + 1),
       texts(fields.size() + 1),
-      shell_(shell),
+      parts_(parts),
       x_(x),
       y_(y),
       layout_(layout),
@@ -57,16 +56,16 @@ bool OptionsDialog::Available(int field) const {
 }
 
 void OptionsDialog::DrawOkCancelTexts(int style) {
-  GraphicsScreen& g = shell_.graphics;
+  GraphicsScreen& g = parts_.graphics;
   for (int k = 0; k < 2; ++k) {
-    g.DrawText(shell_.machine, x_ + layout_.ok_cancel_dx + 8, y_ + 4 + 13 * k,
+    g.DrawText(parts_.machine, x_ + layout_.ok_cancel_dx + 8, y_ + 4 + 13 * k,
                GetMessage(14, 4 + k), style);
   }
 }
 
 void OptionsDialog::DrawField(int field, bool current) {
-  GraphicsScreen& g = shell_.graphics;
-  pc::Machine& m = shell_.machine;
+  GraphicsScreen& g = parts_.graphics;
+  pc::Machine& m = parts_.machine;
   const OptionField& f = FieldAt(field);
   const int vx = ValueX();
   const int y = RowY(field);
@@ -82,18 +81,18 @@ void OptionsDialog::DrawField(int field, bool current) {
                  label + " " + texts[static_cast<std::size_t>(field)].substr(0, kVisible), kDimmed);
     } else {
       g.DrawText(m, x_ + 8, y, label, kDimmed);
-      if (f.kind == OptionKind::kDrive) shell_.dialogs.DrawValueBox(vx, y, drive, kDimmed);
+      if (f.kind == OptionKind::kDrive) parts_.dialogs.DrawValueBox(vx, y, drive, kDimmed);
     }
     return;
   }
   g.DrawText(m, x_ + 8, y, label, open ? kNormal : kDimmed);
   switch (f.kind) {
     case OptionKind::kDrive:
-      shell_.dialogs.DrawValueBox(vx, y, drive, style);
+      parts_.dialogs.DrawValueBox(vx, y, drive, style);
       break;
     case OptionKind::kFlag:
       g.FillBar(m, vx, y, vx + kFlagCellWidth - 1, y + 7, kDialogBackColour);
-      g.DrawText(m, vx, y, shell_.dialogs.YesNoText[flags[static_cast<std::size_t>(field)] ? 1 : 0],
+      g.DrawText(m, vx, y, parts_.dialogs.YesNoText[flags[static_cast<std::size_t>(field)] ? 1 : 0],
                  style);
       break;
     case OptionKind::kText:
@@ -101,7 +100,7 @@ void OptionsDialog::DrawField(int field, bool current) {
       g.DrawText(m, vx, y, Shown(texts[static_cast<std::size_t>(field)]), style);
       break;
     case OptionKind::kVirus:
-      g.DrawText(m, vx, y, Shown(ReadVirusName(shell_.config, virus)), style);
+      g.DrawText(m, vx, y, Shown(ReadVirusName(parts_.config, virus)), style);
       break;
   }
 }
@@ -111,7 +110,7 @@ void OptionsDialog::DrawAll() {
 }
 
 void OptionsDialog::RegisterZones() {
-  KeyReader& keys = shell_.keys;
+  KeyReader& keys = parts_.keys;
   for (int field = FirstField(); field <= LastField(); ++field) {
     const OptionKind kind = FieldAt(field).kind;
     const bool short_value = kind == OptionKind::kDrive || kind == OptionKind::kFlag;
@@ -132,7 +131,7 @@ int OptionsDialog::Step(int field, int direction) const {
 
 bool OptionsDialog::Act(int field) {
   const OptionField& f = FieldAt(field);
-  KeyReader& keys = shell_.keys;
+  KeyReader& keys = parts_.keys;
   const int y = RowY(field);
   const auto continues = [&](bool down_too) {
     const KeyCodeValue code = keys.KeyCode;
@@ -140,8 +139,8 @@ bool OptionsDialog::Act(int field) {
   };
   switch (f.kind) {
     case OptionKind::kDrive: {
-      drive = shell_.dialogs.PickDrive(ValueX(), y, drive);
-      local = shell_.config.Record.LocalDrives.view().find(drive) != std::string_view::npos;
+      drive = parts_.dialogs.PickDrive(ValueX(), y, drive);
+      local = parts_.config.Record.LocalDrives.view().find(drive) != std::string_view::npos;
       DrawAll();
       const KeyCodeValue code = keys.KeyCode;
       return code == kcDown || ItemOfKeyCode(code) > 0;
@@ -151,13 +150,13 @@ bool OptionsDialog::Act(int field) {
       return false;
     case OptionKind::kText: {
       std::string& value = texts[static_cast<std::size_t>(field)];
-      value = shell_.dialogs.EditField(ValueX(), y, f.capacity, kVisible, kOptionTextChars,
+      value = parts_.dialogs.EditField(ValueX(), y, f.capacity, kVisible, kOptionTextChars,
                                        FieldExitKeysMouse, value, kNormal);
       return continues(true);
     }
     case OptionKind::kPath: {
       std::string& value = texts[static_cast<std::size_t>(field)];
-      value = NormalisePath(shell_.dialogs.EditField(
+      value = NormalisePath(parts_.dialogs.EditField(
           ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal));
       if (store_path) store_path(field, value);
       return continues(false);
@@ -165,7 +164,7 @@ bool OptionsDialog::Act(int field) {
     case OptionKind::kVirus:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
-      BrowseVirusList(shell_, x_, y_ + 70, virus);
+      parts_.browser.Browse(x_, y_ + 70, virus);
       DrawOkCancelTexts(kNormal);
       keys.KeyCode = kcNone;
       return false;
@@ -174,8 +173,8 @@ bool OptionsDialog::Act(int field) {
 }
 
 bool OptionsDialog::Run() {
-  KeyReader& keys = shell_.keys;
-  shell_.windows.OpenWindow(x_, y_, layout_.window, true);
+  KeyReader& keys = parts_.keys;
+  parts_.windows.OpenWindow(x_, y_, layout_.window, true);
   DrawAll();
   int field = FirstField();
   bool pending = false;
@@ -205,7 +204,7 @@ bool OptionsDialog::Run() {
       code = keys.KeyCode;
     }
   } while (code != kcEsc && code != kcF10);
-  shell_.windows.CloseWindow(x_, y_, layout_.window);
+  parts_.windows.CloseWindow(x_, y_, layout_.window);
   return code == kcF10;
 }
 

@@ -9,12 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
 #include "base/key_codes.h"
+#include "pc/machine.h"
+#include "screen/dialogs.h"
+#include "screen/graphics_screen.h"
+#include "screen/key_reader.h"
 #include "screen/windows.h"
+#include "viruslist/virus_browser.h"
 
 namespace korvane {
 
-class Shell;
+// What an options dialog draws with, reads keys from and edits.
+struct OptionsDialogParts {
+  pc::Machine& machine;
+  screen::GraphicsScreen& graphics;
+  screen::WindowStore& windows;
+  screen::KeyReader& keys;
+  screen::Dialogs& dialogs;
+  Config& config;
+  VirusBrowser& browser;
+};
 
 enum class OptionKind {
   kDrive,  // a drive letter from the drive lists
@@ -39,7 +54,7 @@ struct OptionsLayout {
 
 class OptionsDialog {
  public:
-  OptionsDialog(Shell& shell, int x, int y, const OptionsLayout& layout,
+  OptionsDialog(const OptionsDialogParts& parts, int x, int y, const OptionsLayout& layout,
                 std::vector<OptionField> fields, bool run_mode);
 
   // Working values by field number (from 1).
@@ -76,7 +91,7 @@ class OptionsDialog {
   // its editor is to be acted on at once.
   bool Act(int field);
 
-  Shell& shell_;
+  OptionsDialogParts parts_;
   int x_, y_;
   OptionsLayout layout_;
   std::vector<OptionField> fields_;

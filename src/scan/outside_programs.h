@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/config.h"
 #include "base/text/fixed_string.h"
+#include "base/virus_record.h"
 #include "pc/dos/dos.h"
+#include "pc/machine.h"
+#include "scan/capture.h"
+#include "screen/dialogs.h"
+#include "screen/graphics_screen.h"
 
 namespace korvane {
-
-class Shell;
 
 // The scan module's run-time state; nothing of it is saved.
 struct ScanState {
@@ -27,24 +31,52 @@ struct ScanState {
 // writable file that the settings' files get would find none of them.)
 bool ProgramFileExists(pc::Dos& dos, std::string_view path);
 
-// The run every outside program gets: the capture around it, the DOS error box
-// when it could not start, and the report copied when one was wanted. When the
-// host asked the program to end meanwhile, the shell ends after the run.
-void RunOutsideProgram(Shell& shell, std::string_view program_path, std::string_view tail,
-                       std::string_view target, bool watch, std::string_view report_file,
-                       bool report_wanted);
+class OutsidePrograms {
+ public:
+  // `clean_virus` is the virus Clean Up works on, shown again after a queue run.
+  OutsidePrograms(pc::Machine& machine, Config& config, screen::GraphicsScreen& graphics,
+                  screen::Dialogs& dialogs, Capture& capture, ScanState& scan,
+                  const VirusRecord& clean_virus)
+      : machine_(machine),
+        config_(config),
+        graphics_(graphics),
+        dialogs_(dialogs),
+        capture_(capture),
+        scan_(scan),
+        clean_virus_(clean_virus) {}
 
-// A scan of `target` ("C:" or "C:\DIR") with the scanner its drive calls for;
-// reports of infected objects then offer the clean-up queue.
-void RunScanner(Shell& shell, std::string_view target);
-// The disinfector for one virus on `target`.
-void RunDisinfector(Shell& shell, std::string_view target, std::string_view virus_id,
-                    bool from_dialog);
-// The disinfector once for every queued entry, in order; a failed run or a
-// break the user does not want to go on from leaves the rest queued.
-void RunCleanUpQueue(Shell& shell);
-// Before a quick-key scan: a queue left from an earlier scan is offered first.
-// Sets QueueChoice.
-void CheckCleanUpQueue(Shell& shell);
+  // The run every outside program gets: the capture around it, the DOS error box
+  // when it could not start, and the report copied when one was wanted. When the
+  // host asked the program to end meanwhile, the shell ends after the run.
+  void RunOutsideProgram(std::string_view program_path, std::string_view tail,
+                         std::string_view target, bool watch, std::string_view report_file,
+                         bool report_wanted);
+
+  // A scan of `target` ("C:" or "C:\DIR") with the scanner its drive calls for;
+  // reports of infected objects then offer the clean-up queue.
+  void RunScanner(std::string_view target);
+  // The disinfector for one virus on `target`.
+  void RunDisinfector(std::string_view target, std::string_view virus_id, bool from_dialog);
+  // The disinfector once for every queued entry, in order; a failed run or a
+  // break the user does not want to go on from leaves the rest queued.
+  void RunCleanUpQueue();
+  // Before a quick-key scan: a queue left from an earlier scan is offered first.
+  // Sets QueueChoice.
+  void CheckCleanUpQueue();
+
+ private:
+  // "... Do you wish to continue with the / Clean Up sequence?" with Yes
+  // preselected; true for Yes.
+  bool AskToGoOnWithCleanUp(int first_text);
+  void ShowCleanUpVirus();
+
+  pc::Machine& machine_;
+  Config& config_;
+  screen::GraphicsScreen& graphics_;
+  screen::Dialogs& dialogs_;
+  Capture& capture_;
+  ScanState& scan_;
+  const VirusRecord& clean_virus_;
+};
 
 }  // namespace korvane

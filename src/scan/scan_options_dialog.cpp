@@ -1,8 +1,5 @@
 #include "scan/scan_options_dialog.h"
 
-#include "core/shell.h"
-#include "scan/options_dialog.h"
-
 namespace korvane {
 namespace {
 
@@ -29,11 +26,11 @@ std::vector<OptionField> Fields() {
 
 }  // namespace
 
-void ScanOptionsDialog(Shell& shell, int x, int y) {
+void ScanOptionsDialog::Run(int x, int y) {
   const bool run_mode = x == kScanDialogRunX && y == kScanDialogRunY;
-  Config& config = shell.config;
+  Config& config = parts_.config;
   ConfigRecord& r = config.Record;
-  OptionsDialog dialog(shell, x, y, kLayout, Fields(), run_mode);
+  OptionsDialog dialog(parts_, x, y, kLayout, Fields(), run_mode);
   for (std::size_t k = 1; k <= kScanSwitchCount; ++k) {
     dialog.flags[kFirstSwitchField + k - 1] = r.ScanSwitches[k - 1];
   }
@@ -41,7 +38,7 @@ void ScanOptionsDialog(Shell& shell, int x, int y) {
   dialog.texts[kOverlaysField] = r.ScanOverlayExtensions.str();
   dialog.texts[kReportField] = r.ScanReportFile.str();
   dialog.texts[kDataFileField] = r.ScanVirusDataFile.str();
-  dialog.texts[kPathField] = shell.scan.ScanPath.str();
+  dialog.texts[kPathField] = scan_.ScanPath.str();
   dialog.drive = config.ScanDrive;
   dialog.local = r.LocalDrives.view().find(config.ScanDrive) != std::string_view::npos;
   dialog.available = [&dialog](int field) {
@@ -49,7 +46,7 @@ void ScanOptionsDialog(Shell& shell, int x, int y) {
     if (field == kUnattendField) return !dialog.local;
     return true;
   };
-  dialog.store_path = [&shell](int, const std::string& path) { shell.scan.ScanPath = path; };
+  dialog.store_path = [this](int, const std::string& path) { scan_.ScanPath = path; };
 
   const bool confirmed = dialog.Run();
   if (confirmed) {
@@ -71,9 +68,9 @@ void ScanOptionsDialog(Shell& shell, int x, int y) {
     config.ScanDrive = dialog.drive;
   }
   if (confirmed && run_mode) {
-    RunScanner(shell, std::string{config.ScanDrive, ':'} + shell.scan.ScanPath.str());
+    programs_.RunScanner(std::string{config.ScanDrive, ':'} + scan_.ScanPath.str());
   }
-  shell.keys.KeyCode = screen::kcNone;
+  parts_.keys.KeyCode = screen::kcNone;
 }
 
 }  // namespace korvane

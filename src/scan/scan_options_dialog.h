@@ -4,13 +4,25 @@
 // place) F10 stores the settings and starts the scan; from the Set Up menu it
 // only stores them.
 
-namespace korvane {
+#include "scan/options_dialog.h"
+#include "scan/outside_programs.h"
 
-class Shell;
+namespace korvane {
 
 inline constexpr int kScanDialogRunX = 12;
 inline constexpr int kScanDialogRunY = 12;
 
-void ScanOptionsDialog(Shell& shell, int x, int y);
+class ScanOptionsDialog {
+ public:
+  ScanOptionsDialog(const OptionsDialogParts& parts, OutsidePrograms& programs, ScanState& scan)
+      : parts_(parts), programs_(programs), scan_(scan) {}
+
+  void Run(int x, int y);
+
+ private:
+  OptionsDialogParts parts_;
+  OutsidePrograms& programs_;
+  ScanState& scan_;
+};
 
 }  // namespace korvane

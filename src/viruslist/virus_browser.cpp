@@ -5,7 +5,6 @@
 
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
-#include "core/shell.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -17,10 +16,12 @@ constexpr int kRows = 7;
 constexpr int kPageStep = 6;  // PgUp and PgDn move six rows, not seven
 constexpr std::size_t kNameWidth = 30;
 
-class Browser {
+}  // namespace
+
+class VirusBrowser::Browser {
  public:
-  Browser(Shell& shell, int x, int y, std::uint16_t number)
-      : shell_(shell), x_(x), y_(y), count_(shell.config.VirusCount) {
+  Browser(VirusBrowser& parts, int x, int y, std::uint16_t number)
+      : parts_(parts), x_(x), y_(y), count_(parts.config_.VirusCount) {
     cursor_ = std::clamp<int>(number, 1, std::max<int>(count_, 1));
     top_ = TopFor(cursor_);
   }
@@ -39,29 +40,29 @@ class Browser {
   int RowY(int record) const { return y_ + 6 + 8 * (record - top_); }
   std::string Name(int record) const {
     if (record > count_) return std::string(kNameWidth, ' ');
-    return text::PadRight(ReadVirusName(shell_.config, static_cast<std::uint16_t>(record)),
+    return text::PadRight(ReadVirusName(parts_.config_, static_cast<std::uint16_t>(record)),
                           kNameWidth);
   }
   void DrawRows();
   void Highlight(bool on);
   void MoveRows(int from_y, int to_y);
 
-  Shell& shell_;
+  VirusBrowser& parts_;
   int x_, y_;
   int count_;
   int cursor_ = 1;
   int top_ = 1;
 };
 
-void Browser::DrawRows() {
+void VirusBrowser::Browser::DrawRows() {
   for (int r = 0; r < kRows; ++r) {
-    shell_.graphics.DrawText(shell_.machine, x_ + 16, y_ + 6 + 8 * r, Name(top_ + r), 0);
+    parts_.graphics_.DrawText(parts_.machine_, x_ + 16, y_ + 6 + 8 * r, Name(top_ + r), 0);
   }
 }
 
-void Browser::Highlight(bool on) {
-  GraphicsScreen& g = shell_.graphics;
-  pc::Machine& m = shell_.machine;
+void VirusBrowser::Browser::Highlight(bool on) {
+  GraphicsScreen& g = parts_.graphics_;
+  pc::Machine& m = parts_.machine_;
   const int colour = on ? kDialogTextColour : kDialogBackColour;
   const int row_y = RowY(cursor_);
   const double share = count_ > 1 ? 39.0 * (cursor_ - 1) / (count_ - 1) : 0.0;
@@ -71,16 +72,16 @@ void Browser::Highlight(bool on) {
   g.FillBar(m, x_ + 267, thumb_y, x_ + 276, thumb_y + 2, colour);
 }
 
-void Browser::MoveRows(int from_y, int to_y) {
-  pc::Machine& m = shell_.machine;
-  const auto buffer = shell_.dialogs.ImageBuffer();
+void VirusBrowser::Browser::MoveRows(int from_y, int to_y) {
+  pc::Machine& m = parts_.machine_;
+  const auto buffer = parts_.dialogs_.ImageBuffer();
   if (GraphicsScreen::SaveImage(m, x_ + 16, from_y, x_ + 255, from_y + 47, buffer)) {
     GraphicsScreen::RestoreImage(m, x_ + 16, to_y, buffer);
   }
 }
 
-KeyCodeValue Browser::Run() {
-  KeyReader& keys = shell_.keys;
+KeyCodeValue VirusBrowser::Browser::Run() {
+  KeyReader& keys = parts_.keys_;
   DrawRows();
   while (true) {
     keys.AddZoneColumn(x_ + 16, y_ + 6, x_ + 255, 8, kcItem1,
@@ -121,25 +122,23 @@ KeyCodeValue Browser::Run() {
   }
 }
 
-}  // namespace
-
-void BrowseVirusList(Shell& shell, int x, int y, std::uint16_t& number) {
+void VirusBrowser::Browse(int x, int y, std::uint16_t& number) {
   const bool editor = x == kVirusEditorX && y == kVirusEditorY;
-  shell.windows.OpenWindow(x, y, kVirusListWindow, true);
+  windows_.OpenWindow(x, y, kVirusListWindow, true);
   if (!editor) {
     // A picker: Add, Edit and Remove are not offered.
     for (int k = 0; k < 3; ++k) {
-      shell.graphics.DrawText(shell.machine, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 2);
+      graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 2);
     }
   }
-  Browser browser(shell, x, y, number);
+  Browser browser(*this, x, y, number);
   const std::uint16_t started_on = number;
   if (browser.Run() == kcF10) {
     number = static_cast<std::uint16_t>(browser.Cursor());
-    if (editor && number != started_on) shell.config.ConfigChanged = true;
+    if (editor && number != started_on) config_.ConfigChanged = true;
   }
-  shell.windows.CloseWindow(x, y, kVirusListWindow);
-  shell.keys.KeyCode = kcNone;
+  windows_.CloseWindow(x, y, kVirusListWindow);
+  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

@@ -4,16 +4,10 @@
 #include <vector>
 
 #include "base/config.h"
+#include "base/virus_file.h"
 
 namespace korvane {
 namespace {
-
-// Record numbers are 16-bit: record 0 wraps to the far end of the file, so
-// that reading it fails rather than reading the header.
-std::uint32_t RecordOffset(std::uint16_t n) {
-  return static_cast<std::uint32_t>(kConfigRecordSize) +
-         static_cast<std::uint16_t>(n - 1) * static_cast<std::uint32_t>(kVirusRecordSize);
-}
 
 // One copy routine for both directions: the configuration file to the backup, or
 // back. The target is staged, so a failure part-way leaves it as it was.
@@ -42,49 +36,25 @@ void CopyConfigFile(Config& config, const std::string& backup_path, bool restore
 
 }  // namespace
 
-void SeekVirusRecord(Config& config, std::uint16_t n) {
-  config.File().Seek(RecordOffset(n));
-}
-
-void ReadVirusRecord(Config& config, std::uint16_t n, VirusRecord& record) {
-  SeekVirusRecord(config, n);
-  std::array<std::uint8_t, kVirusRecordSize> bytes{};
-  config.File().BlockRead(bytes.data(), kVirusRecordSize);
-  record = text::FromBytes<VirusRecord>(bytes);
-}
-
-void WriteVirusRecord(Config& config, std::uint16_t n, const VirusRecord& record) {
-  SeekVirusRecord(config, n);
-  const auto bytes = text::ToBytes(record);
-  config.File().BlockWrite(bytes.data(), kVirusRecordSize);
-}
-
-void WriteBuiltInVirusList(Config& config) {
-  for (std::uint16_t i = 0; i < BuiltInVirusCount; ++i) {
-    WriteVirusRecord(config, static_cast<std::uint16_t>(i + 1),
-                     BuiltInVirusRecord(BuiltInVirusTable[i]));
-  }
-}
-
 std::string ReadVirusName(Config& config, std::uint16_t n) {
   VirusRecord r;
   config.OpenConfigFile();
-  ReadVirusRecord(config, n, r);
+  ReadVirusRecord(config.File(), n, r);
   config.CloseConfigFile();
   return r.Name.str();
 }
 
 void RemoveVirusRecord(Config& config, std::uint16_t& cursor, std::uint16_t& count) {
   config.OpenConfigFile();
-  SeekVirusRecord(config, cursor);
+  SeekVirusRecord(config.File(), cursor);
   --count;
   if (count < cursor) {
     --cursor;
   } else {
     VirusRecord r;
     for (std::uint32_t m = cursor; m <= count; ++m) {
-      ReadVirusRecord(config, static_cast<std::uint16_t>(m + 1), r);
-      WriteVirusRecord(config, static_cast<std::uint16_t>(m), r);
+      ReadVirusRecord(config.File(), static_cast<std::uint16_t>(m + 1), r);
+      WriteVirusRecord(config.File(), static_cast<std::uint16_t>(m), r);
     }
   }
   config.File().Truncate();

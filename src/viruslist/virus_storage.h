@@ -1,12 +1,12 @@
 #pragma once
-// The virus list in the configuration file: record n (from 1) at byte
-// 405 + (n - 1) * 67, read and written one at a time through the configuration
-// file handle; the whole-file backup KORVANE.VLT. Every failure is a run-time
-// error; a record read that gets fewer than 67 bytes is error 100.
+// The virus list in the configuration file, each operation opening and closing
+// the file itself (base/virus_file.h works on the open file); the whole-file
+// backup KORVANE.VLT. Every failure is a run-time error.
 
 #include <cstdint>
 #include <string>
 
+#include "base/virus_file.h"
 #include "base/virus_record.h"
 
 namespace korvane {
@@ -18,14 +18,6 @@ struct VirusListState {
   VirusRecord CleanVirusRecord;  // the virus Clean Up works on, read at start-up
   std::string BackupPath;        // KORVANE.VLT, a full path fixed at start-up
 };
-
-// On the open configuration file.
-void SeekVirusRecord(Config& config, std::uint16_t n);
-void ReadVirusRecord(Config& config, std::uint16_t n, VirusRecord& record);
-// Writing record VirusCount + 1 appends.
-void WriteVirusRecord(Config& config, std::uint16_t n, const VirusRecord& record);
-// Records 1 to 30 from the built-in table, into the freshly created file.
-void WriteBuiltInVirusList(Config& config);
 
 // Opens and closes the file itself.
 std::string ReadVirusName(Config& config, std::uint16_t n);

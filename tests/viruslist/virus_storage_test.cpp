@@ -75,13 +75,13 @@ TEST_F(VirusStorageTest, RemovingTheLastRecordStepsTheCursorBack) {
 TEST_F(VirusStorageTest, AnAppendWritesOverStrayBytesAndReadsBeyondTheEndFail) {
   MakeFile(2, "stray");
   config_.OpenConfigFile();
-  WriteVirusRecord(config_, 3, Named("New"));
+  WriteVirusRecord(config_.File(), 3, Named("New"));
   VirusRecord r;
-  ReadVirusRecord(config_, 3, r);
+  ReadVirusRecord(config_.File(), 3, r);
   EXPECT_EQ(r.VirusId, "[New]");
   std::uint16_t code = 0;
   try {
-    ReadVirusRecord(config_, 4, r);
+    ReadVirusRecord(config_.File(), 4, r);
   } catch (const pc::RunError& e) {
     code = e.code;
   }
