@@ -49,6 +49,9 @@ for file in $(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort); do
       else sub(/\/.*$/, "", target)
       if (index(ok, " " target " ") == 0)
         printf "%s:%d: %s may not include %s\n", file, NR, layer, path
+      # Above pc/ the machine is all there is of the host.
+      else if (path == "pc/host.h" && layer != "pc" && layer != "pc/host")
+        printf "%s:%d: %s may not include %s: the machine offers what it needs\n", file, NR, layer, path
     }
     /^[ \t]*#[ \t]*include[ \t]*</ {
       path = $0

@@ -34,7 +34,7 @@ void DosShell(Shell& shell) {
   shell.windows.RestoreScreen(true);
   shell.capture.RedrawOutput();
   shell.dialogs.ShowStatus(shell.virus_list.CleanVirusRecord.VirusId.view());
-  if (machine.host().CloseRequested()) throw pc::CloseRequest{};
+  if (machine.CloseRequested()) throw pc::CloseRequest{};
   if (shell.scan.LastDosError != 0) shell.dialogs.ShowDosError(shell.scan.LastDosError);
 }
 

@@ -199,7 +199,7 @@ void MainMenu::OfferSaveOnClose() {
   // The user closed the window: a changed configuration is not dropped without
   // asking. A second close request, or a script that has run out, ends the run
   // without saving.
-  s.machine.host().ClearCloseRequest();
+  s.machine.DeferClose();
   try {
     if (s.machine.video().Mode() != pc::VideoMode::kGraphics) {
       s.windows.RestoreScreen(true);
@@ -208,7 +208,7 @@ void MainMenu::OfferSaveOnClose() {
     AskSaveConfig();
   } catch (const pc::CloseRequest&) {
   }
-  s.machine.host().RequestClose();
+  s.machine.RequestClose();
 }
 
 }  // namespace korvane

@@ -50,10 +50,11 @@ std::vector<std::string> Machine::ScreenText() const {
   return screen_text_source_ ? screen_text_source_() : std::vector<std::string>{};
 }
 
-void Machine::Delay(Millis ms) {
+void Machine::Delay(Millis ms, const std::function<void()>& tick) {
   const Millis until = clock_.Now() + ms;
   while (clock_.Now() < until && !host_.CloseRequested()) {
     host_.Wait(WaitKind::kTime, until);
+    if (tick) tick();
   }
 }
 

@@ -30,7 +30,6 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   const MachineProfile& profile() const { return profile_; }
-  Host& host() { return host_; }
   Clock& clock() { return clock_; }
   Video& video() { return video_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -57,7 +56,8 @@ class Machine {
   std::vector<std::string> ScreenText() const;
 
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
-  void Delay(Millis ms);
+  // `tick`, when given, runs each time the host hands control back.
+  void Delay(Millis ms, const std::function<void()>& tick = {});
   // A delay counted out where control may not go to the host (a console handler
   // while an outside program runs): time passes, virtual or real, and no script
   // line or window event is taken meanwhile.
@@ -66,7 +66,24 @@ class Machine {
   // Throws CloseRequest when the host asked the program to end.
   void WaitForInput(std::optional<Millis> until = std::nullopt);
 
+  // The user, the window or the script asked the program to end.
+  bool CloseRequested() const { return host_.CloseRequested(); }
+  void RequestClose() { host_.RequestClose(); }
+  // The program took the request and asks the user something first (a changed
+  // configuration to save); a further request ends it.
+  void DeferClose() { host_.ClearCloseRequest(); }
+
+  // Text drawn on the graphics screen, for screen readers and tests.
+  void TextDrawn(int x, int y, int style, std::string_view text) {
+    host_.TextDrawn(x, y, style, text);
+  }
+
  private:
+  // The host is the stand-in's own business: only the program loop, which hands
+  // it the running program, reaches it directly.
+  friend class RunningProgram;
+  Host& host() { return host_; }
+
   MachineProfile profile_;
   Host& host_;
   Clock clock_;

@@ -58,7 +58,7 @@ void OutsidePrograms::RunOutsideProgram(std::string_view program_path, std::stri
   capture.StopCapture();
 
   graphics_.ShowPanelIcon(machine, kNoPicture);
-  const bool closing = machine.host().CloseRequested();
+  const bool closing = machine.CloseRequested();
   if (scan_.LastDosError != 0 && !closing) dialogs_.ShowDosError(scan_.LastDosError);
   const std::string temp = TempReportFile(config_);
   if (report_wanted && text::FileExists(machine.dos(), temp)) {

@@ -121,7 +121,7 @@ void GraphicsScreen::DrawText(pc::Machine& machine, int x, int y, std::string_vi
   const auto& font = style > 1 ? grey_font8_ : assets::kFont8;
   const ColourPair pair = style % 2 != 0 ? highlight_ : normal_;
   text = text.substr(0, std::min(text.size(), kMaxTextLength));
-  machine.host().TextDrawn(x, y, style, pc::Cp437ToUtf8(text));
+  machine.TextDrawn(x, y, style, pc::Cp437ToUtf8(text));
   // An empty text draws nothing (its bar would reach back one pixel).
   if (text.empty()) return;
   std::array<std::uint8_t, kMaxTextLength * 8> glyphs{};

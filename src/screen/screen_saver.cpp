@@ -32,7 +32,7 @@ int ScreenSaver::Random(int n) {
 bool ScreenSaver::SaverStopTest() {
   button_seen_ = mouse_.ReadMouse();
   // A close request ends the saver too, so the screen comes back before the end.
-  return button_seen_ || machine_.keyboard().HasKey() || machine_.host().CloseRequested();
+  return button_seen_ || machine_.keyboard().HasKey() || machine_.CloseRequested();
 }
 
 void ScreenSaver::Run() {
@@ -48,7 +48,7 @@ void ScreenSaver::Run() {
     RunAnimation(SaverAnimation);
     if (keyboard.HasKey()) {
       last = static_cast<std::uint8_t>(keyboard.Read() & 0xFF);
-    } else if (button_seen_ || machine_.host().CloseRequested()) {
+    } else if (button_seen_ || machine_.CloseRequested()) {
       last = kButtonEnded;
     }
     if (last == kSwitchKey || !keyboard.HasKey()) {
@@ -57,7 +57,7 @@ void ScreenSaver::Run() {
   } while (last == kSwitchKey);
   graph.ClearViewPort();
   while (keyboard.HasKey()) keyboard.Read();
-  while (mouse_.ReadMouse() && !machine_.host().CloseRequested()) machine_.WaitForInput();
+  while (mouse_.ReadMouse() && !machine_.CloseRequested()) machine_.WaitForInput();
 }
 
 void ScreenSaver::RunAnimation(int number) {

@@ -224,13 +224,8 @@ char TextToolkit::ReadKeyText() {
 }
 
 void TextToolkit::Pause(unsigned ms) {
-  pc::Clock& clock = machine_.clock();
-  const pc::Millis until = clock.Now() + static_cast<pc::Millis>(ms);
-  // A tick hook watches the chord while time passes; here every wait does.
-  while (clock.Now() < until && !machine_.host().CloseRequested()) {
-    machine_.host().Wait(pc::WaitKind::kTime, until);
-    CheckBreakChord();
-  }
+  // The chord is watched while time passes.
+  machine_.Delay(static_cast<pc::Millis>(ms), [this] { CheckBreakChord(); });
 }
 
 void TextToolkit::Beep(unsigned hz, unsigned ms) {
