@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "core/main_menu.h"
+#include "core/set_up_menu.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "scan/capture.h"
@@ -43,6 +44,8 @@ struct CoreState {
   bool AutoQuit = false;
   bool MouseDisabled = false;
   std::uint8_t StartTextMode = 0x03;  // the video mode in force at start-up
+  // Opens the options lock whatever the password; none when switched off.
+  std::optional<std::uint16_t> MasterValue;
 };
 
 // How the run ended, as the exit handler sees it.
@@ -82,6 +85,7 @@ class Shell {
   GraphicsOutputView output_view{machine, graphics};
   ScanState scan;
   MainMenu menu{*this};
+  SetUpMenu set_up{machine, graphics, keys, windows, dialogs, config, SetUpEntriesOfShell()};
   Termination termination;
 
  private:
@@ -94,6 +98,8 @@ class Shell {
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
   void WriteLine(std::string_view text = {});
+  // What the Set Up menu's entries run.
+  SetUpEntries SetUpEntriesOfShell();
 
   std::string program_path_;
   std::vector<std::string> params_;
