@@ -10,7 +10,6 @@
 #include "scan/clean_up_dialog.h"
 #include "scan/program_setup_dialog.h"
 #include "scan/scan_options_dialog.h"
-#include "viruslist/virus_browser.h"
 
 namespace korvane {
 
@@ -23,7 +22,7 @@ void MainMenu::CleanUpItem() {
 }
 
 void MainMenu::InformationItem() {
-  // The virus information screen.
+  shell_.virus_information.ShowVirusInformation();
 }
 
 void MainMenu::SetUpItem() {
@@ -45,7 +44,7 @@ SetUpEntries Shell::SetUpEntriesOfShell() {
       [this] { CleanUpOptionsDialog(*this, 104, 40); },
       [this] {
         std::uint16_t first = 1;
-        BrowseVirusList(*this, kVirusEditorX, kVirusEditorY, first);
+        virus_browser.BrowseVirusList(kVirusEditorX, kVirusEditorY, first);
       },
   };
 }

@@ -24,6 +24,8 @@
 #include "screen/mouse_unit.h"
 #include "screen/screen_saver.h"
 #include "screen/windows.h"
+#include "viruslist/virus_browser.h"
+#include "viruslist/virus_information.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -84,6 +86,10 @@ class Shell {
   Capture capture{machine};
   GraphicsOutputView output_view{machine, graphics};
   ScanState scan;
+  VirusBrowser virus_browser{machine, graphics, keys, windows, dialogs, config, virus_list};
+  VirusInformation virus_information{
+      machine, graphics,   keys,          dialogs,
+      config,  virus_list, virus_browser, [this] { capture.RedrawOutput(); }};
   MainMenu menu{*this};
   SetUpMenu set_up{machine, graphics, keys, windows, dialogs, config, SetUpEntriesOfShell()};
   Termination termination;

@@ -165,7 +165,7 @@ bool OptionsDialog::Act(int field) {
     case OptionKind::kVirus:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
-      BrowseVirusList(shell_, x_, y_ + 70, virus);
+      shell_.virus_browser.BrowseVirusList(x_, y_ + 70, virus);
       DrawOkCancelTexts(kNormal);
       keys.KeyCode = kcNone;
       return false;
