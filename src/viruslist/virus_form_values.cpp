@@ -61,7 +61,9 @@ std::string MarksForEditing(std::uint16_t characteristics) {
 }
 
 bool RecordIsComplete(const VirusRecord& record) {
-  return !text::Trim(record.Name.view()).empty() && text::Trim(record.VirusId.view()) != "[]";
+  // An added record whose identifier was never edited has none at all.
+  const std::string id = text::Trim(record.VirusId.view());
+  return !text::Trim(record.Name.view()).empty() && id != "[]" && !id.empty();
 }
 
 int BrowserTop(int cursor, int count) {

@@ -24,7 +24,8 @@ std::string IdForEditing(std::string_view virus_id);
 std::string IdFromEditing(std::string_view typed);
 // Ten marks, or nothing for a virus without characteristics.
 std::string MarksForEditing(std::uint16_t characteristics);
-// A record the editor writes: a name and an identifier other than "[]".
+// A record the editor writes: a name and an identifier, neither "[]" nor
+// missing altogether.
 bool RecordIsComplete(const VirusRecord& record);
 
 // The record on the browser's first row: the cursor on the fourth row where it

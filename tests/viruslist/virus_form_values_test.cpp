@@ -30,6 +30,8 @@ TEST(VirusFormValues, FieldsOfferedAndTakenBack) {
 
   VirusRecord r;
   EXPECT_FALSE(RecordIsComplete(r));
+  r.Name = "Added";  // the identifier never edited
+  EXPECT_FALSE(RecordIsComplete(r));
   r.Name = "  ";
   r.VirusId = "[X]";
   EXPECT_FALSE(RecordIsComplete(r));
