@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "core/config_record.h"
+#include "pc/host/screenshot.h"
+#include "pc/video/video.h"
 #include "screen/text/password_code.h"
 #include "support/process.h"
 
@@ -153,6 +155,23 @@ TEST_F(SetUpShell, EditorLeavesTheBuiltInListAloneAndRemovesTheLastRecord) {
   EXPECT_EQ(after.substr(before.size(), 4), "\x03One");
 }
 
+TEST_F(SetUpShell, RemovingTheCleanUpVirusKeepsItsNumberInsideTheList) {
+  Configure([](ConfigRecord& r) { r.CleanVirusNumber = 31; });
+  std::string extra(67, '\0');
+  extra.replace(0, 6,
+                "\x05"
+                "Extra");
+  extra.replace(25, 8, "\x07[EXTRA]");
+  WriteFile(dir_ / "KORVANE.CFG", Config() + extra);
+  // The last record removed, the list saved; Information then shows the new last.
+  Run(kSkipLogo + SetUpEntry(4) + "key PgDn\nkey PgDn\nkey PgDn\nkey PgDn\n" +
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n" +
+      "key F3\nkey F10\nkey F10\nkey Down\nkey Enter\nkey Esc\nkey i\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Header().CleanVirusNumber, 30);
+  EXPECT_EQ(Config().size(), 405u + 30 * 67);
+  EXPECT_EQ(Count("11 22 0 Virus Name........... : Whale"), 1);
+}
+
 TEST_F(SetUpShell, ProgramSetUpNormalisesWhatIsTyped) {
   fs::create_directory(dir_ / "tools");
   fs::create_symlink(BinPath("korvane-testprog"), dir_ / "tools/VIRSCAN.EXE");
@@ -163,10 +182,13 @@ TEST_F(SetUpShell, ProgramSetUpNormalisesWhatIsTyped) {
   keys += "key Down\nkey Enter\nkey Down\n";                     // no password, no lock
   keys += "key Down\nkey Down\n";                                // the drive lists
   keys += Backspaces(2) + "type CAC\nkey Down\n";                // the quick keys
-  keys += Backspaces(1) + "type 75\nkey F10\n";                  // the saver minutes
+  // The saver minutes: 75 is out of range and leaves 3; 1 is taken.
+  keys += Backspaces(1) + "type 75\nkey Enter\n" + Backspaces(1) + "type 1\nkey F10\n";
   // Again: a folder that is not there is silently not taken.
   keys += "key Enter\ntype nowhere\nkey F10\n";
-  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey F1\n" + kQuitYes;
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\nkey F1\n";
+  // The new delay is in force at once: after a minute the saver hides the menu bar.
+  keys += "wait 50s\nshot busy.png\nwait 15s\nshot idle.png\nkey Esc\n" + kQuitYes;
   Run(keys);
   const ConfigRecord r = Header();
   EXPECT_EQ(r.ProgramDir.view(), "C:\\TOOLS\\");
@@ -175,7 +197,13 @@ TEST_F(SetUpShell, ProgramSetUpNormalisesWhatIsTyped) {
   EXPECT_EQ(r.CleanProgram.view(), "CHK.EXE");
   EXPECT_EQ(r.QuickKeyDrives.view(), "AC  ");
   EXPECT_FALSE(r.OptionsLocked);
-  EXPECT_EQ(r.SaverMinutes, 3);  // 75 is out of range
+  EXPECT_EQ(r.SaverMinutes, 1);
+  const auto busy = pc::ReadPicture(dir_ / "busy.png");
+  const auto idle = pc::ReadPicture(dir_ / "idle.png");
+  ASSERT_TRUE(busy && idle);
+  const auto& palette = pc::Video::Palette();
+  EXPECT_EQ(busy->pixels[5 * 640 + 340], palette[1]);
+  EXPECT_EQ(idle->pixels[5 * 640 + 340], palette[0]);
   EXPECT_FALSE(Contains("416 68 1 YES"));
   // The scanner is found in its new folder at once.
   EXPECT_EQ(SplitLines(ReadFile(dir_ / "calls.log")), (std::vector<std::string>{"VIRSCAN.EXE|A:"}));
