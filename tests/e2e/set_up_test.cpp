@@ -155,6 +155,22 @@ TEST_F(SetUpShell, EditorLeavesTheBuiltInListAloneAndRemovesTheLastRecord) {
   EXPECT_EQ(after.substr(before.size(), 4), "\x03One");
 }
 
+TEST_F(SetUpShell, NoRecordIsAddedBeyondSixteenThousand) {
+  Run("");
+  std::string record(67, '\0');
+  record.replace(0, 5,
+                 "\x04"
+                 "Copy");
+  record.replace(25, 7, "\x06[COPY]");
+  std::string file = Config();
+  for (int n = 30; n < 16000; ++n) file += record;
+  WriteFile(dir_ / "KORVANE.CFG", file);
+  Run(kSkipLogo + SetUpEntry(4) + "key F1\nkey Esc\nkey Esc\n" + kQuitYes);
+  EXPECT_GE(Count("376 52 2 F1 : Add"), 1);
+  EXPECT_FALSE(Contains("Virus To Add"));
+  EXPECT_EQ(Config(), file);
+}
+
 TEST_F(SetUpShell, RemovingTheCleanUpVirusKeepsItsNumberInsideTheList) {
   Configure([](ConfigRecord& r) { r.CleanVirusNumber = 31; });
   std::string extra(67, '\0');
