@@ -4,6 +4,7 @@
 // list editor, and "Save Set Up", which writes the configuration file.
 
 #include <functional>
+#include <utility>
 
 namespace pc {
 class Machine;
