@@ -5,8 +5,10 @@
 
 #include "base/message_table.h"
 #include "core/dos_shell.h"
+#include "core/password_prompt.h"
 #include "core/shell.h"
 #include "scan/clean_up_dialog.h"
+#include "scan/program_setup_dialog.h"
 #include "scan/scan_options_dialog.h"
 
 namespace korvane {
@@ -20,15 +22,31 @@ void MainMenu::CleanUpItem() {
 }
 
 void MainMenu::InformationItem() {
-  // The virus information screen.
+  shell_.virus_information.ShowVirusInformation();
 }
 
 void MainMenu::SetUpItem() {
-  // The Set Up menu.
+  shell_.set_up.Run();
 }
 
 void MainMenu::DosShellItem() {
   DosShell(shell_);
+}
+
+SetUpEntries Shell::SetUpEntriesOfShell() {
+  // The option dialogs in their set-up places; the virus list as its editor,
+  // starting on record 1.
+  return {
+      [this] {
+        ProgramSetupDialog(machine, graphics, keys, windows, dialogs, config, SearchPath).Run();
+      },
+      [this] { scan_options.Run(80, 12); },
+      [this] { clean_up_options.Run(104, 40); },
+      [this] {
+        std::uint16_t first = 1;
+        virus_browser.BrowseVirusList(kVirusEditorX, kVirusEditorY, first);
+      },
+  };
 }
 
 void MainMenu::QuickKeyScan(int k, char drive) {
@@ -45,8 +63,9 @@ void MainMenu::QuickKeyScan(int k, char drive) {
 }
 
 bool MainMenu::AskPassword() {
-  // The password prompt; until it exists nothing unlocks the options.
-  return false;
+  Shell& s = shell_;
+  return korvane::AskPassword(s.machine, s.graphics, s.keys, s.dialogs,
+                              s.config.Record.Password.view(), s.core.MasterValue);
 }
 
 void MainMenu::RedrawOutput() {

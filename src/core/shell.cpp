@@ -4,6 +4,7 @@
 
 #include "base/message_table.h"
 #include "core/command_line.h"
+#include "core/master_value.h"
 #include "core/unattended_scan.h"
 
 namespace korvane {
@@ -81,6 +82,7 @@ void Shell::CoreStartup() {
   // the text output here takes no action on it.
   core.StartTextMode = machine.video().BiosMode();
   virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
+  core.MasterValue = ParseMasterValue(machine.dos().GetEnv(kMasterVariable));
   EnvironmentChecks();
   if (core.StartupFailures != 0) throw pc::Halt{0};
 }

@@ -10,6 +10,7 @@
 
 #include "base/config.h"
 #include "core/main_menu.h"
+#include "core/set_up_menu.h"
 #include "pc/machine.h"
 #include "pc/runtime.h"
 #include "scan/capture.h"
@@ -26,6 +27,7 @@
 #include "screen/screen_saver.h"
 #include "screen/windows.h"
 #include "viruslist/virus_browser.h"
+#include "viruslist/virus_information.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -46,6 +48,8 @@ struct CoreState {
   bool AutoQuit = false;
   bool MouseDisabled = false;
   std::uint8_t StartTextMode = 0x03;  // the video mode in force at start-up
+  // Opens the options lock whatever the password; none when switched off.
+  std::optional<std::uint16_t> MasterValue;
 };
 
 // How the run ended, as the exit handler sees it.
@@ -84,7 +88,10 @@ class Shell {
   Capture capture{machine};
   GraphicsOutputView output_view{machine, graphics};
   ScanState scan;
-  VirusBrowser virus_browser{machine, graphics, windows, keys, dialogs, config};
+  VirusBrowser virus_browser{machine, graphics, keys, windows, dialogs, config, virus_list};
+  VirusInformation virus_information{
+      machine, graphics,   keys,          dialogs,
+      config,  virus_list, virus_browser, [this] { capture.RedrawOutput(); }};
   OutsidePrograms programs{
       machine, config, graphics, dialogs, capture, scan, virus_list.CleanVirusRecord};
   OptionsDialogParts options_parts{machine, graphics, windows,      keys,
@@ -92,6 +99,7 @@ class Shell {
   ScanOptionsDialog scan_options{options_parts, programs, scan};
   CleanUpOptionsDialog clean_up_options{options_parts, programs, scan, virus_list.CleanVirusRecord};
   MainMenu menu{*this};
+  SetUpMenu set_up{machine, graphics, keys, windows, dialogs, config, SetUpEntriesOfShell()};
   Termination termination;
 
  private:
@@ -104,6 +112,8 @@ class Shell {
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
   void WriteLine(std::string_view text = {});
+  // What the Set Up menu's entries run.
+  SetUpEntries SetUpEntriesOfShell();
 
   std::string program_path_;
   std::vector<std::string> params_;

@@ -164,7 +164,7 @@ bool OptionsDialog::Act(int field) {
     case OptionKind::kVirus:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
-      parts_.browser.Browse(x_, y_ + 70, virus);
+      parts_.browser.BrowseVirusList(x_, y_ + 70, virus);
       DrawOkCancelTexts(kNormal);
       keys.KeyCode = kcNone;
       return false;

@@ -96,10 +96,11 @@ class Dialogs {
   // Edits up to `max_length` characters, `visible_length` of them shown; only
   // `allowed_chars` can be typed (upper-cased first when that list has no
   // lower-case letters). Ends on Enter or a KeyCode in `exit_keys`; returns the
-  // text without trailing blanks.
+  // text without trailing blanks. A `masked` field shows an "X" for every
+  // character, never the text.
   std::string EditField(int x, int y, int max_length, int visible_length,
                         std::string_view allowed_chars, const KeySet& exit_keys,
-                        std::string_view initial, int style);
+                        std::string_view initial, int style, bool masked = false);
   // A field of `width` characters (1..6, else 6) for a number within low..high;
   // anything else keeps `initial`.
   int EditNumber(int x, int y, int width, int low, int high, const KeySet& exit_keys, int initial,

@@ -32,7 +32,7 @@ bool ParseInteger(std::string_view text, int& value) {
 
 std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
                                std::string_view allowed_chars, const KeySet& exit_keys,
-                               std::string_view initial, int style) {
+                               std::string_view initial, int style, bool masked) {
   GraphicsScreen& g = graphics_;
   max_length = std::max(max_length, 1);
   visible_length = std::clamp(visible_length, 1, max_length);
@@ -49,9 +49,17 @@ std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
     if (cursor < first) first = cursor;
     if (cursor > first + visible_length - 1) first = cursor - visible_length + 1;
   };
+  // A masked field shows one "X" for each character up to the last non-blank.
+  const auto shown = [&](int from) {
+    std::string part = buffer.substr(at(from), static_cast<std::size_t>(visible_length));
+    if (masked) {
+      const std::size_t length = text::TrimRight(buffer).size();
+      for (std::size_t i = 0; i < part.size(); ++i) part[i] = at(from) + i < length ? 'X' : ' ';
+    }
+    return part;
+  };
   while (true) {
-    g.DrawText(machine_, x, y, buffer.substr(at(first), static_cast<std::size_t>(visible_length)),
-               style);
+    g.DrawText(machine_, x, y, shown(first), style);
     g.DrawTextCursor(machine_, x + 8 * (cursor - first), y, InsertMode);
     std::uint8_t ch = keys_.ReadKeyCode();
     if (upper_only && ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
@@ -106,7 +114,7 @@ std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
     }
     if (ch == 13 || exit_keys.Contains(code)) break;
   }
-  g.DrawText(machine_, x, y, buffer.substr(0, static_cast<std::size_t>(visible_length)), style);
+  g.DrawText(machine_, x, y, shown(1), style);
   return text::TrimRight(buffer);
 }
 

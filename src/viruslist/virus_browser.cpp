@@ -3,66 +3,45 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/config.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
+#include "pc/machine.h"
+#include "screen/dialogs.h"
+#include "screen/graphics_screen.h"
+#include "screen/key_reader.h"
+#include "screen/windows.h"
+#include "viruslist/virus_browser_run.h"
+#include "viruslist/virus_form_values.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
-namespace {
 
 using namespace screen;
 
-constexpr int kRows = 7;
-constexpr int kPageStep = 6;  // PgUp and PgDn move six rows, not seven
-constexpr std::size_t kNameWidth = 30;
+BrowserRun::BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number)
+    : b_(b),
+      x_(x),
+      y_(y),
+      editor_(x == kVirusEditorX && y == kVirusEditorY),
+      count_(b.config_.VirusCount) {
+  cursor_ = std::clamp<int>(number, 1, std::max<int>(count_, 1));
+  top_ = BrowserTop(cursor_, count_);
+}
 
-}  // namespace
+std::string BrowserRun::NameShown(int record) const {
+  return text::PadRight(ReadVirusName(b_.config_, static_cast<std::uint16_t>(record)), kNameWidth);
+}
 
-class VirusBrowser::Browser {
- public:
-  Browser(VirusBrowser& parts, int x, int y, std::uint16_t number)
-      : parts_(parts), x_(x), y_(y), count_(parts.config_.VirusCount) {
-    cursor_ = std::clamp<int>(number, 1, std::max<int>(count_, 1));
-    top_ = TopFor(cursor_);
-  }
-
-  // Returns the key that ended it (kcF10 or kcEsc).
-  KeyCodeValue Run();
-  int Cursor() const { return cursor_; }
-
- private:
-  // The cursor on the fourth row where it can be, the last page full.
-  int TopFor(int cursor) const {
-    int top = 1;
-    if (cursor > 3) top = count_ - 3 >= cursor ? cursor - 3 : count_ - 6;
-    return std::max(top, 1);
-  }
-  int RowY(int record) const { return y_ + 6 + 8 * (record - top_); }
-  std::string Name(int record) const {
-    if (record > count_) return std::string(kNameWidth, ' ');
-    return text::PadRight(ReadVirusName(parts_.config_, static_cast<std::uint16_t>(record)),
-                          kNameWidth);
-  }
-  void DrawRows();
-  void Highlight(bool on);
-  void MoveRows(int from_y, int to_y);
-
-  VirusBrowser& parts_;
-  int x_, y_;
-  int count_;
-  int cursor_ = 1;
-  int top_ = 1;
-};
-
-void VirusBrowser::Browser::DrawRows() {
+void BrowserRun::DrawRows() {
   for (int r = 0; r < kRows; ++r) {
-    parts_.graphics_.DrawText(parts_.machine_, x_ + 16, y_ + 6 + 8 * r, Name(top_ + r), 0);
+    b_.graphics_.DrawText(b_.machine_, x_ + 16, y_ + 6 + 8 * r, Name(top_ + r), 0);
   }
 }
 
-void VirusBrowser::Browser::Highlight(bool on) {
-  GraphicsScreen& g = parts_.graphics_;
-  pc::Machine& m = parts_.machine_;
+void BrowserRun::Highlight(bool on) {
+  GraphicsScreen& g = b_.graphics_;
+  pc::Machine& m = b_.machine_;
   const int colour = on ? kDialogTextColour : kDialogBackColour;
   const int row_y = RowY(cursor_);
   const double share = count_ > 1 ? 39.0 * (cursor_ - 1) / (count_ - 1) : 0.0;
@@ -72,25 +51,36 @@ void VirusBrowser::Browser::Highlight(bool on) {
   g.FillBar(m, x_ + 267, thumb_y, x_ + 276, thumb_y + 2, colour);
 }
 
-void VirusBrowser::Browser::MoveRows(int from_y, int to_y) {
-  pc::Machine& m = parts_.machine_;
-  const auto buffer = parts_.dialogs_.ImageBuffer();
+void BrowserRun::MoveRows(int from_y, int to_y) {
+  pc::Machine& m = b_.machine_;
+  const auto buffer = b_.dialogs_.ImageBuffer();
   if (GraphicsScreen::SaveImage(m, x_ + 16, from_y, x_ + 255, from_y + 47, buffer)) {
     GraphicsScreen::RestoreImage(m, x_ + 16, to_y, buffer);
   }
 }
 
-KeyCodeValue VirusBrowser::Browser::Run() {
-  KeyReader& keys = parts_.keys_;
+void BrowserRun::DrawKeyTexts(bool add, bool change) {
+  const bool available[] = {add, change, change};
+  for (int k = 0; k < 3; ++k) {
+    b_.graphics_.DrawText(b_.machine_, x_ + 296, y_ + 4 + 13 * k, GetMessage(11, k + 1),
+                          available[k] ? 0 : 2);
+  }
+}
+
+KeyCodeValue BrowserRun::Run() {
+  KeyReader& keys = b_.keys_;
   DrawRows();
   while (true) {
     keys.AddZoneColumn(x_ + 16, y_ + 6, x_ + 255, 8, kcItem1,
                        static_cast<KeyCodeValue>(kcItem1 + kRows - 1));
+    if (editor_) keys.AddZoneColumn(x_ + 296, y_ + 4, x_ + 383, 13, kcF1, kcF3);
     keys.AddZone(x_ + 296, y_ + 43, x_ + 383, y_ + 50, 0, kcF10);
     keys.AddZone(x_ + 296, y_ + 56, x_ + 383, y_ + 63, 0, kcEsc);
     keys.AddZone(x_ + 264, y_ + 4, x_ + 279, y_ + 11, 0, kcPgUp);
     keys.AddZone(x_ + 264, y_ + 56, x_ + 279, y_ + 63, 0, kcPgDn);
     Highlight(true);
+    // Records 1 to 30 are the built-in list: they stay as they are.
+    if (editor_) DrawKeyTexts(CanAdd(), CanChange());
     // Keys typed ahead are dropped: a held arrow key must not run on.
     keys.FlushKeyboard();
     keys.ReadKeyShowingState();
@@ -112,31 +102,49 @@ KeyCodeValue VirusBrowser::Browser::Run() {
         }
       }
     } else if (code == kcPgUp || code == kcPgDn) {
-      top_ = std::clamp(top_ + (code == kcPgUp ? -kPageStep : kPageStep), 1,
-                        std::max(count_ - kPageStep, 1));
+      top_ = BrowserPageTop(top_, code == kcPgUp ? -kPageStep : kPageStep, count_);
       cursor_ = top_;
       DrawRows();
     } else if (const int n = ItemOfKeyCode(code); n >= 1 && n <= kRows) {
       cursor_ = std::min(top_ + n - 1, std::max(count_, 1));
+    } else if (editor_ && code == kcF1 && CanAdd()) {
+      RecordForm(FormKind::kAdd);
+    } else if (editor_ && (code == kcF2 || code == kcF3) && CanChange()) {
+      RecordForm(code == kcF2 ? FormKind::kEdit : FormKind::kRemove);
     }
   }
 }
 
-void VirusBrowser::Browse(int x, int y, std::uint16_t& number) {
+void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
   const bool editor = x == kVirusEditorX && y == kVirusEditorY;
   windows_.OpenWindow(x, y, kVirusListWindow, true);
-  if (!editor) {
+  if (editor) {
+    BackupConfigFile(config_, virus_list_.BackupPath);
+  } else {
     // A picker: Add, Edit and Remove are not offered.
     for (int k = 0; k < 3; ++k) {
       graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 2);
     }
   }
-  Browser browser(*this, x, y, number);
+  BrowserRun run(*this, x, y, number);
   const std::uint16_t started_on = number;
-  if (browser.Run() == kcF10) {
-    number = static_cast<std::uint16_t>(browser.Cursor());
-    if (editor && number != started_on) config_.ConfigChanged = true;
+  if (run.Run() == kcF10) {
+    const auto count = static_cast<std::uint16_t>(run.Count());
+    const auto cursor = static_cast<std::uint16_t>(run.Cursor());
+    if (count != config_.VirusCount || run.Modified() || (editor && cursor != started_on)) {
+      config_.ConfigChanged = true;
+    }
+    config_.VirusCount = count;
+    number = cursor;
+    // Removals must not leave the Clean Up virus or the shown one behind the
+    // end of the list.
+    ConfigRecord& r = config_.Record;
+    if (r.CleanVirusNumber > count) r.CleanVirusNumber = count;
+    if (virus_list_.InfoVirusNumber > count) virus_list_.InfoVirusNumber = 0;
+  } else if (editor) {
+    RestoreConfigFile(config_, virus_list_.BackupPath);
   }
+  if (editor) DeleteConfigBackup(config_, virus_list_.BackupPath);
   windows_.CloseWindow(x, y, kVirusListWindow);
   keys_.KeyCode = kcNone;
 }

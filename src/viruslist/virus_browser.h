@@ -1,47 +1,61 @@
 #pragma once
 // The virus list browser: a scrolling window of virus names with a scroll bar.
-// As a picker (anywhere but the Set Up menu's place) it only moves a cursor and
+// At the Set Up menu's place it is the virus list editor: F1 adds, F2 edits and
+// F3 removes records, each written at once, and Esc undoes the whole visit from
+// the backup copy. Anywhere else it is a picker that only moves a cursor and
 // hands back the record chosen with F10.
 
 #include <cstdint>
 
-#include "base/config.h"
-#include "pc/machine.h"
-#include "screen/dialogs.h"
-#include "screen/graphics_screen.h"
-#include "screen/key_reader.h"
-#include "screen/windows.h"
+namespace pc {
+class Machine;
+}
 
 namespace korvane {
+
+class Config;
+struct VirusListState;
+
+namespace screen {
+class Dialogs;
+class GraphicsScreen;
+class KeyReader;
+class WindowStore;
+}  // namespace screen
 
 // The Set Up menu opens the browser here, as the virus list editor.
 inline constexpr int kVirusEditorX = 80;
 inline constexpr int kVirusEditorY = 48;
+// The shell refuses to add records beyond this many.
+inline constexpr int kMaxVirusCount = 16000;
 
 class VirusBrowser {
  public:
-  VirusBrowser(pc::Machine& machine, screen::GraphicsScreen& graphics, screen::WindowStore& windows,
-               screen::KeyReader& keys, screen::Dialogs& dialogs, Config& config)
+  VirusBrowser(pc::Machine& machine, screen::GraphicsScreen& graphics, screen::KeyReader& keys,
+               screen::WindowStore& windows, screen::Dialogs& dialogs, Config& config,
+               VirusListState& virus_list)
       : machine_(machine),
         graphics_(graphics),
-        windows_(windows),
         keys_(keys),
+        windows_(windows),
         dialogs_(dialogs),
-        config_(config) {}
+        config_(config),
+        virus_list_(virus_list) {}
 
   // `number`: on entry the record to start on (brought into the list), on an F10
-  // exit the record under the cursor; unchanged on Esc.
-  void Browse(int x, int y, std::uint16_t& number);
+  // exit the record under the cursor; unchanged on Esc. KeyCode is kcNone
+  // afterwards.
+  void BrowseVirusList(int x, int y, std::uint16_t& number);
 
  private:
-  class Browser;
-
+  friend class BrowserRun;
   pc::Machine& machine_;
   screen::GraphicsScreen& graphics_;
-  screen::WindowStore& windows_;
   screen::KeyReader& keys_;
+  screen::WindowStore& windows_;
   screen::Dialogs& dialogs_;
   Config& config_;
+  VirusListState& virus_list_;
 };
 
 }  // namespace korvane

@@ -17,6 +17,8 @@ class Config;
 struct VirusListState {
   VirusRecord CleanVirusRecord;  // the virus Clean Up works on, read at start-up
   std::string BackupPath;        // KORVANE.VLT, a full path fixed at start-up
+  // The record the Information screen shows; 0 until it has shown one.
+  std::uint16_t InfoVirusNumber = 0;
 };
 
 // Opens and closes the file itself.

@@ -52,7 +52,7 @@ TEST(MainMenu, ArrowsWrapAroundAndHotLettersSelect) {
       {"key Enter\nkey Left\nkey Right", 1},
       {"key Enter\nkey Right\nkey Right", 3},
       {"key Enter\nkey s", 4},  // selects and runs Set Up
-      {"key Enter\nkey i\nkey Right\nkey Right\nkey Right\nkey Right", 1},
+      {"key Enter\nkey i\nkey Esc\nkey Right\nkey Right\nkey Right\nkey Right", 1},
       {"key Enter\nkey x\nkey F3", 1},  // other keys and a quick key without drive do nothing
       {"key Enter\nclick 440 5", 5},    // a click on a title is its hot letter
   };
@@ -117,11 +117,12 @@ TEST(MainMenu, TheLockKeyLocksOnlyWithAPasswordAndLockedItemsStayClosed) {
   EXPECT_FALSE(none.shell->config.Record.OptionsLocked);
   EXPECT_TRUE(none.host.tones.empty());
 
-  MenuRun with("key Enter\nkey Ctrl-Home\nkey c\nkey i");
+  // Clean Up then asks for the password (its beep) and Esc leaves it locked.
+  MenuRun with("key Enter\nkey Ctrl-Home\nkey c\nkey Esc");
   with.AtMenu([&with] { with.shell->config.Record.Password = "ab12"; });
   with.Run();
   EXPECT_TRUE(with.shell->config.Record.OptionsLocked);
-  EXPECT_EQ(with.host.tones, std::vector<unsigned>{3000});
+  EXPECT_EQ(with.host.tones, (std::vector<unsigned>{3000, 1000}));
   EXPECT_FALSE(with.shell->config.ConfigChanged);  // the lock is not a change
   EXPECT_EQ(with.shell->keys.LockIndicator(), 0);  // the padlock on the title bar
 }
