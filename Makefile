@@ -1,10 +1,30 @@
-# make run: install what is missing, build, start the shell.
+# make run: install what is missing, build the programs the demo runs, start the shell.
 # make test: install what is missing, build, run every test (the sanitizer build too).
 # make build: only build.
+#
+# release and ci are one build (build/release, warnings as errors): the tests
+# build on the objects `make run` left, and CI checks what users build.
 
 PRESET ?= release
-DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth
+
+# Debian packages some target needs, one a line.
+DEPS += cmake             # the build
+DEPS += ninja-build       # the build
+DEPS += g++               # the build
+DEPS += pkg-config        # the build: finds the libraries below
+DEPS += libsdl2-dev       # korvane, korvane-update: the window host
+DEPS += libncurses-dev    # korvane, korvane-update: the terminal host
+DEPS += libvterm-dev      # korvane: the DOS shell's terminal
+DEPS += libpng-dev        # korvane, korvane-update: screenshots
+DEPS += libgtest-dev      # tests
+DEPS += libbenchmark-dev  # bench
+DEPS += clang             # fuzz (libFuzzer)
+DEPS += clang-format      # format
+
+# What `make run` builds: the programs and the outside programs of the demo.
+RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean
+BIN_DIR_debug := build/debug/bin
+BIN_DIR := $(or $(BIN_DIR_$(PRESET)),build/bin)
 
 .PHONY: all deps build test test-fast asan run bench fuzz format clean
 
@@ -38,8 +58,10 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan -j2
 
-run: build
-	@sh tools/demo.sh
+run: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) --target $(RUN_TARGETS)
+	@KORVANE_BIN_DIR=$(BIN_DIR) sh tools/demo.sh
 
 bench: deps
 	cmake --preset release >/dev/null

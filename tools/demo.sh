@@ -8,7 +8,7 @@
 # window's text is printed.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
-bin="$top/build/bin"
+bin=$(cd "$top" && cd "${KORVANE_BIN_DIR:-build/bin}" && pwd)
 demo="$top/demo"
 drive="$demo/A"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/config.h"
+#include "core/config_settings.h"
 #include "core/main_menu.h"
 #include "core/set_up_menu.h"
 #include "pc/machine.h"
@@ -79,11 +80,12 @@ class Shell {
   std::string SearchPath;  // the field utilities' copy of PATH
   Config config;
   VirusListState virus_list;
+  ConfigSettings settings{config};
   screen::MouseUnit mouse{machine};
   screen::WindowStore windows{machine, graphics, buffer};
   screen::ScreenSaver saver{machine, graphics, mouse};
-  screen::KeyReader keys{machine, graphics, mouse, windows, saver, config};
-  screen::Dialogs dialogs{machine, graphics, keys, config};
+  screen::KeyReader keys{machine, graphics, mouse, windows, saver, settings};
+  screen::Dialogs dialogs{machine, graphics, keys, settings};
   screen::Logo logo{machine, graphics};
   Capture capture{machine};
   GraphicsOutputView output_view{machine, graphics};

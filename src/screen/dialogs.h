@@ -14,13 +14,10 @@
 #include <vector>
 
 #include "base/key_codes.h"
+#include "screen/screen_settings.h"
 
 namespace pc {
 class Machine;
-}
-
-namespace korvane {
-class Config;
 }
 
 namespace korvane::screen {
@@ -48,8 +45,9 @@ class Dialogs {
   static constexpr std::size_t kTransferBufferBytes = 8192;
   static constexpr std::size_t kImageBufferBytes = 6486;
 
-  Dialogs(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys, const Config& config)
-      : machine_(machine), graphics_(graphics), keys_(keys), config_(config) {}
+  Dialogs(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys,
+          const ScreenSettings& settings)
+      : machine_(machine), graphics_(graphics), keys_(keys), settings_(settings) {}
 
   // Start-up step: the work buffers and the button words "YES" and "NO".
   void Startup();
@@ -123,7 +121,7 @@ class Dialogs {
   pc::Machine& machine_;
   GraphicsScreen& graphics_;
   KeyReader& keys_;
-  const Config& config_;
+  const ScreenSettings& settings_;
   std::vector<std::uint8_t> transfer_buffer_;
   std::vector<std::uint8_t> image_buffer_;
   bool message_box_saved_ = false;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "base/config.h"
 #include "pc/machine.h"
 #include "screen/graphics_screen.h"
 #include "screen/mouse_unit.h"
@@ -22,7 +21,7 @@ std::uint8_t KeyReader::ReadKeyCode() {
   pc::Keyboard& keyboard = machine_.keyboard();
   // The idle deadline runs on the monotonic clock, so a wait across midnight
   // still reaches it.
-  auto deadline = [&] { return clock.Now() + config_.SaverDelay * kMillisPerMinute; };
+  auto deadline = [&] { return clock.Now() + settings_.SaverDelay() * kMillisPerMinute; };
   pc::Millis idle_until = deadline();
   mouse_.ShowMouse();
   std::optional<ZoneHit> hit;
@@ -32,7 +31,7 @@ std::uint8_t KeyReader::ReadKeyCode() {
       hit = zones_.HitTest(mouse_.X(), mouse_.Y());
       if (hit) break;
     }
-    if (config_.SaverDelay == 0) {
+    if (settings_.SaverDelay() == 0) {
       machine_.WaitForInput();
       continue;
     }
@@ -69,8 +68,8 @@ std::uint8_t KeyReader::TakeKey() {
 std::uint8_t KeyReader::ReadKeyShowingState() {
   graphics_.SaveColours();
   graphics_.SetNormalColours(15, 1);
-  const bool changed = config_.ConfigChanged;
-  const bool locked = config_.Record.OptionsLocked;
+  const bool changed = settings_.ConfigChanged();
+  const bool locked = settings_.OptionsLocked();
   if (changed != shown_changed_) {
     changed_char_ = changed ? kChangedChar : kBlank;
     graphics_.DrawText(machine_, GraphicsScreen::kChangedIndicatorX, 2,

@@ -8,13 +8,10 @@
 
 #include "base/key_codes.h"
 #include "screen/hot_zones.h"
+#include "screen/screen_settings.h"
 
 namespace pc {
 class Machine;
-}
-
-namespace korvane {
-class Config;
 }
 
 namespace korvane::screen {
@@ -27,13 +24,13 @@ class WindowStore;
 class KeyReader {
  public:
   KeyReader(pc::Machine& machine, GraphicsScreen& graphics, MouseUnit& mouse, WindowStore& windows,
-            ScreenSaver& saver, const Config& config)
+            ScreenSaver& saver, const ScreenSettings& settings)
       : machine_(machine),
         graphics_(graphics),
         mouse_(mouse),
         windows_(windows),
         saver_(saver),
-        config_(config) {}
+        settings_(settings) {}
 
   // Set by every read; dialogs set kcNone when they close.
   KeyCodeValue KeyCode = kcNone;
@@ -71,7 +68,7 @@ class KeyReader {
   MouseUnit& mouse_;
   WindowStore& windows_;
   ScreenSaver& saver_;
-  const Config& config_;
+  const ScreenSettings& settings_;
   ZoneTable zones_;
   bool shown_changed_ = false;
   bool shown_locked_ = false;

@@ -1,7 +1,6 @@
 // The elements of the main screen: menu titles, quick-key boxes, the status box,
 // the information panel, and the information page.
 
-#include "base/config.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
@@ -42,10 +41,9 @@ void Dialogs::DrawQuickKeys(bool all_grey, KeyCodeValue running) {
   GraphicsScreen& g = graphics_;
   g.SetNormalColours(0, 15);
   g.SetHighlightColours(15, 4);
-  const auto& drives = config_.Record.QuickKeyDrives;
   for (int i = 1; i <= 4; ++i) {
     const int top = 144 + 14 * (i - 1);
-    const char drive = drives[static_cast<std::size_t>(i - 1)];
+    const char drive = settings_.QuickKeyDrive(i);
     int style = all_grey || !IsDrive(drive) ? 2 : 0;
     g.FillBar(machine_, 498, top, 633, top + 9, 15);
     if (running == kcF1 + i - 1) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/config.h"
 #include "base/message_table.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
@@ -58,7 +57,7 @@ bool Dialogs::AskYesNo(int x, int y, bool default_yes) {
 
 char Dialogs::PickDrive(int x, int y, char current) {
   GraphicsScreen& g = graphics_;
-  const std::string drives = config_.Record.LocalDrives.str() + config_.Record.NetworkDrives.str();
+  const std::string drives = settings_.Drives();
   std::string list;
   for (char c = 'A'; c <= 'Z'; ++c) {
     if (drives.find(c) != std::string::npos) list += c;

@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 #include "pc/dos/dos_error.h"
 #include "pc/dos/host_search_path.h"
 
 extern char** environ;
 
 namespace pc {
+
+// The header keeps the process id as an int, so <sys/types.h> stays here.
+static_assert(std::is_same_v<pid_t, int>);
 
 std::string PrintJob::FindSpooler(const std::string& host_path) {
   for (const std::string& folder : HostSearchPathFolders(host_path)) {

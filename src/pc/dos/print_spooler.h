@@ -4,8 +4,6 @@
 // device. Without a spooler the device cannot be opened, so nothing printed is
 // ever lost without a word.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 
@@ -34,7 +32,7 @@ class PrintJob {
 
   std::string spooler_;
   int input_ = -1;
-  pid_t pid_ = -1;
+  int pid_ = -1;  // the spooler's process
   bool failed_ = false;
 };
 
