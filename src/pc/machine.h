@@ -55,6 +55,8 @@ class Machine {
   using ScreenTextSource = std::function<std::vector<std::string>()>;
   void SetScreenTextSource(ScreenTextSource source) { screen_text_source_ = std::move(source); }
   std::vector<std::string> ScreenText() const;
+  // Lines (UTF-8) left for the user once the program's screen is gone.
+  void KeepAfterEnd(std::vector<std::string> lines) { host_.KeepAfterEnd(std::move(lines)); }
 
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   void Delay(Millis ms);

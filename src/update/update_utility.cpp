@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "pc/cp437.h"
+
 #include "screen/text/file_ops.h"
 #include "screen/text/text_ops.h"
 #include "update/update_text.h"
@@ -31,6 +33,8 @@ int UpdateUtility::Run() {
     }
   }
   ExitSteps.Run();
+  // The run's outcome stays readable where the screen goes away at the end.
+  if (!result_line_.empty()) machine_.KeepAfterEnd({pc::Cp437ToUtf8(result_line_)});
   return 0;
 }
 
