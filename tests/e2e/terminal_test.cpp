@@ -58,7 +58,7 @@ class Terminal {
     for (const std::string& row : Screen()) text += row + "\n";
     return text;
   }
-  // The screen once it shows `text` (or after 20 s: the test then fails on it).
+  // The screen once it shows `text`; after 20 s without it, a failure.
   std::string WaitFor(const std::string& text) {
     const auto until = std::chrono::steady_clock::now() + 20s;
     std::string screen = ScreenText();
@@ -66,6 +66,8 @@ class Terminal {
       std::this_thread::sleep_for(50ms);
       screen = ScreenText();
     }
+    if (screen.find(text) == std::string::npos)
+      ADD_FAILURE() << "no \"" << text << "\" on\n" << screen;
     return screen;
   }
   // The process id of the program the shell in the pane runs.
@@ -101,6 +103,14 @@ long CpuTicks(int pid) {
 
 std::size_t Find(const std::string& text, const std::string& part, std::size_t from = 0) {
   return text.find(part, from);
+}
+
+// The terminal cells a UTF-8 text takes up to byte `end`.
+int CellsBefore(const std::string& text, std::size_t end) {
+  int cells = 0;
+  for (std::size_t i = 0; i < end; ++i)
+    cells += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  return cells;
 }
 
 class TerminalShell : public ::testing::Test {
@@ -173,7 +183,7 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
 }
 
-TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAndAResizeShowsTheWholeScreen) {
+TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicks) {
   Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
   std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");
   std::vector<std::string> rows = terminal.Screen();
@@ -187,7 +197,12 @@ TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAndAResizeShowsTheWholeScreen
   screen = terminal.WaitFor("F4:Scan Drive");  // the quick-key boxes' last row, row 24
   EXPECT_EQ(Find(screen, "needs a terminal"), std::string::npos) << screen;
 
-  terminal.Keys({"q"});
+  // A click on the title "Quit", as the terminal reports it (SGR, counted from 1).
+  const std::string top = terminal.Screen().at(0);
+  const std::size_t quit = Find(top, "Quit");
+  ASSERT_NE(quit, std::string::npos) << top;
+  const std::string column = std::to_string(CellsBefore(top, quit) + 1);
+  terminal.Keys({"-l", "\x1B[<0;" + column + ";1M\x1B[<0;" + column + ";1m"});
   terminal.WaitFor("Are you sure?");
   terminal.Keys({"y"});
   screen = terminal.WaitFor(kEnded);
