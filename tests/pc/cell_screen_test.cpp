@@ -63,7 +63,7 @@ struct Canvas {
     drawn.line_columns = line_columns;
     cells.Note(drawn);
   }
-  std::vector<CharCell> Compose() const { return cells.Compose(frame); }
+  std::vector<CharCell> Compose() { return cells.Compose(frame); }
   static CharCell At(const std::vector<CharCell>& cells, int col, int row) {
     return cells[static_cast<std::size_t>(row * CellScreen::kColumns + col)];
   }

@@ -10,6 +10,9 @@ namespace {
 // Looks kept per position: a text, the same text selected, and what windows
 // over it drew there.
 constexpr std::size_t kLooksPerPosition = 4;
+// The shell draws texts at some hundreds of positions, the output window at
+// 1760: more are forgotten while not shown.
+constexpr std::size_t kKeptPositions = 4096;
 
 std::uint32_t PositionKey(int x, int y) {
   return static_cast<std::uint32_t>(y + 1024) << 16 | static_cast<std::uint32_t>(x + 1024);
@@ -101,7 +104,7 @@ CellScreen::Seen CellScreen::Check(const Mark& mark, const Frame& frame) {
   return strokes_left ? Seen::kDimmed : Seen::kGone;
 }
 
-std::vector<CharCell> CellScreen::Compose(const Frame& frame) const {
+std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
   std::vector<CharCell> cells(static_cast<std::size_t>(kColumns * kRows));
   const int width = kColumns * kCellPixels;
   const int height = kRows * kCellPixels;
@@ -112,13 +115,17 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) const {
     Seen seen;
   };
   std::vector<Shown> shown;
-  for (const auto& [key, looks] : marks_) {
-    for (const Mark& mark : looks) {
+  const bool prune = marks_.size() > kKeptPositions;
+  for (auto it = marks_.begin(); it != marks_.end();) {
+    bool any = false;
+    for (const Mark& mark : it->second) {
       const Seen seen = Check(mark, frame);
       if (seen == Seen::kGone) continue;
       shown.push_back({&mark, seen});
+      any = true;
       break;  // the latest look that matches
     }
+    it = prune && !any ? marks_.erase(it) : std::next(it);
   }
   std::sort(shown.begin(), shown.end(),
             [](const Shown& a, const Shown& b) { return a.mark->order < b.mark->order; });

@@ -29,8 +29,9 @@ class CellScreen {
 
   // Takes a text the program has just drawn.
   void Note(const DrawnText& text);
-  // The cells for a 640 x 200 frame of the visual page, row by row.
-  std::vector<CharCell> Compose(const Frame& frame) const;
+  // The cells for a 640 x 200 frame of the visual page, row by row. Beyond a few
+  // thousand positions, those whose texts are all gone are forgotten.
+  std::vector<CharCell> Compose(const Frame& frame);
 
   // The cell nearest a pixel position (its column or row).
   static int CellAt(int pixel) { return (pixel + kCellPixels / 2) / kCellPixels; }
