@@ -20,6 +20,7 @@ DEPS += libgtest-dev      # tests
 DEPS += libbenchmark-dev  # bench
 DEPS += clang             # fuzz (libFuzzer)
 DEPS += clang-format      # format
+DEPS += tmux              # tests: the terminal host end to end
 
 # What `make run` builds: the programs and the outside programs of the demo.
 RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean

@@ -29,6 +29,8 @@ int Shell::Run() {
     }
   }
   ExitSteps.Run();
+  // A scan's result stays readable where the screen goes away at the end.
+  machine.KeepAfterEnd(capture.ScreenText());
   return 0;
 }
 

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/clock.h"
+#include "pc/video/drawn_text.h"
 
 namespace pc {
 
@@ -62,8 +65,14 @@ class Host {
   // visible text screen pass it to standard output.
   virtual void ConsoleEcho(std::string_view /*bytes*/) {}
 
-  // Text drawn on the graphics screen, for screen readers and tests.
-  virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
+  // Text drawn on the graphics screen, once its pixels are there: for a terminal
+  // that shows it as text, screen readers and tests.
+  virtual void TextDrawn(const DrawnText& /*text*/) {}
+
+  // Lines (UTF-8) the program leaves for the user once its screen is gone: the
+  // output window's last lines, the result of an update. A host whose screen
+  // goes away at the end shows them on the screen that comes back.
+  virtual void KeepAfterEnd(std::vector<std::string> /*lines*/) {}
 
   // The user, the window or the script asked the program to end.
   bool CloseRequested() const { return close_requested_; }

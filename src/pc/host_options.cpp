@@ -30,7 +30,8 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --ems PAGES, --no-ems expanded memory\n"
          "  --free BYTES          free space reported for the drives\n"
          "  --text-log FILE       append every text drawn on the graphics screen\n"
-         "  --mute                no sound\n";
+         "  --mute                no sound\n"
+         "  --quiet               a terminal leaves no last lines of the screen at the end\n";
 }
 
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
@@ -57,6 +58,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       o.host = HostKind::kTerminal;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
     } else if (a == "--no-ems") {
       o.profile.ems_present = false;
     } else if (a == "--keys") {
@@ -68,7 +71,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
     } else if (a == "--clock") {
       if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
       o.clock = Clock::Parse(v.c_str());
-      if (!o.clock) return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
+      if (!o.clock)
+        return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
     } else if (a == "--drive") {
       if (!value(v)) return fail("--drive needs X=DIR");
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
@@ -91,8 +95,7 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       o.profile.dos_major = static_cast<std::uint8_t>(*major);
       // "2.1" means 2.10, as DOS writes it.
       const std::string digits = dot == std::string::npos ? "0" : v.substr(dot + 1);
-      o.profile.dos_minor =
-          static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
+      o.profile.dos_minor = static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
     } else if (a == "--ems") {
       if (!value(v)) return fail("--ems needs a number of pages");
       const auto pages = ParseNumber(v);

@@ -21,9 +21,10 @@ struct HostOptions {
   std::vector<std::pair<char, std::string>> drives;  // letter (upper case), host folder
   MachineProfile profile;
   bool mute = false;
+  bool quiet = false;  // nothing of the screen printed once a terminal host ends
   std::optional<std::string> text_log;
-  std::string program_path;                  // argv[0] as given
-  std::vector<std::string> program_args;     // what the program sees
+  std::string program_path;               // argv[0] as given
+  std::vector<std::string> program_args;  // what the program sees
 };
 
 struct HostOptionsResult {

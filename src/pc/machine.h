@@ -54,6 +54,8 @@ class Machine {
   using ScreenTextSource = std::function<std::vector<std::string>()>;
   void SetScreenTextSource(ScreenTextSource source) { screen_text_source_ = std::move(source); }
   std::vector<std::string> ScreenText() const;
+  // Lines (UTF-8) left for the user once the program's screen is gone.
+  void KeepAfterEnd(std::vector<std::string> lines) { host_.KeepAfterEnd(std::move(lines)); }
 
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   // `tick`, when given, runs each time the host hands control back.
@@ -74,9 +76,7 @@ class Machine {
   void DeferClose() { host_.ClearCloseRequest(); }
 
   // Text drawn on the graphics screen, for screen readers and tests.
-  void TextDrawn(int x, int y, int style, std::string_view text) {
-    host_.TextDrawn(x, y, style, text);
-  }
+  void TextDrawn(const DrawnText& text) { host_.TextDrawn(text); }
 
  private:
   // The host is the stand-in's own business: only the program loop, which hands

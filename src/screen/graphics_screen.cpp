@@ -121,18 +121,28 @@ void GraphicsScreen::DrawText(pc::Machine& machine, int x, int y, std::string_vi
   const auto& font = style > 1 ? grey_font8_ : assets::kFont8;
   const ColourPair pair = style % 2 != 0 ? highlight_ : normal_;
   text = text.substr(0, std::min(text.size(), kMaxTextLength));
-  machine.TextDrawn(x, y, style, pc::Cp437ToUtf8(text));
-  // An empty text draws nothing (its bar would reach back one pixel).
-  if (text.empty()) return;
   std::array<std::uint8_t, kMaxTextLength * 8> glyphs{};
   for (std::size_t k = 0; k < text.size(); ++k) {
     std::copy_n(font.begin() + 8 * static_cast<std::uint8_t>(text[k]), 8,
                 glyphs.begin() + static_cast<long>(8 * k));
   }
-  const int width = 8 * static_cast<int>(text.size());
-  FillBar(machine, x, y, x + width - 1, y + 7, pair.bg);
-  machine.video().graph().SetColor(pair.fg);
-  DrawGlyphs(machine, x, y, std::span(glyphs).first(8 * text.size()));
+  // An empty text draws nothing (its bar would reach back one pixel).
+  if (!text.empty()) {
+    const int width = 8 * static_cast<int>(text.size());
+    FillBar(machine, x, y, x + width - 1, y + 7, pair.bg);
+    machine.video().graph().SetColor(pair.fg);
+    DrawGlyphs(machine, x, y, std::span(glyphs).first(8 * text.size()));
+  }
+  const pc::ViewPort& view = machine.video().graph().GetViewPort();
+  pc::DrawnText drawn;
+  drawn.x = view.x1 + x;
+  drawn.y = view.y1 + y;
+  drawn.text = text;
+  drawn.glyphs = std::span(glyphs).first(8 * text.size());
+  drawn.fg = pair.fg;
+  drawn.bg = pair.bg;
+  drawn.style = style;
+  machine.TextDrawn(drawn);
 }
 
 void GraphicsScreen::DrawTextCursor(pc::Machine& machine, int x, int y, bool insert_mode) {

@@ -2,6 +2,7 @@
 // the scroll by plain moves of plane bytes. Both run for every character an outside
 // program prints, so they bypass the graphics library.
 
+#include <array>
 #include <cstdint>
 
 #include "assets/assets.h"
@@ -23,11 +24,13 @@ void GraphicsScreen::DrawSmallChar(pc::Machine& machine, int column, int row, st
   const int py = kSmallOriginY + (row - 1) * 8;
   const auto keep = static_cast<std::uint16_t>(~(0xFC00u >> shift));
   const bool two_bytes = shift > 2;
+  std::array<std::uint8_t, 8> glyph{};
   // Only plane 3 is read back: the window holds text colour (with plane 3) on black.
   SelectPlanes(machine, 3, static_cast<std::uint8_t>(kOutputTextColour | 8));
   pc::EgaPlanes& planes = machine.video().planes();
   for (int i = 0; i < 8; ++i) {
     auto g = static_cast<std::uint16_t>(assets::kFont6[ch * 8u + static_cast<unsigned>(i)]);
+    glyph[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(g & 0xFC);
     if (inverse) g = static_cast<std::uint16_t>(~g & 0xFC);
     const auto bits = static_cast<std::uint16_t>((g << 8) >> shift);
     const std::uint32_t offset = static_cast<std::uint32_t>(py + i) * kBytesPerRow + byte;
@@ -38,6 +41,20 @@ void GraphicsScreen::DrawSmallChar(pc::Machine& machine, int column, int row, st
     if (two_bytes) planes.CpuWrite(offset + 1, static_cast<std::uint8_t>(word));
   }
   SelectPlanes(machine, 0, 15);
+  // The cursor's cell is the glyph in the window's colours swapped.
+  const char text[1] = {static_cast<char>(ch)};
+  pc::DrawnText drawn;
+  drawn.x = px;
+  drawn.y = py;
+  drawn.advance = 6;
+  drawn.text = std::string_view(text, 1);
+  drawn.glyphs = glyph;
+  drawn.fg = inverse ? kOutputBackColour : kOutputTextColour;
+  drawn.bg = inverse ? kOutputTextColour : kOutputBackColour;
+  drawn.style = inverse ? 1 : 0;
+  drawn.column = column - 1;
+  drawn.line_columns = kOutputColumns;
+  machine.TextDrawn(drawn);
 }
 
 void GraphicsScreen::DrawSmallText(pc::Machine& machine, int column, int row, std::string_view text,

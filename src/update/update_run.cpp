@@ -57,7 +57,8 @@ void UpdateUtility::RunUpdate() {
                              conversion.OldCleanVirusName.view(), *scratch_, *this);
     screen.WriteLn("DONE");
     screen.WriteLn();
-    screen.WriteLn("Virus List Successfully Updated!");
+    result_line_ = "Virus List Successfully Updated!";
+    screen.WriteLn(result_line_);
     screen.WriteLn();
   }
   scratch_->Close();
@@ -71,6 +72,7 @@ void UpdateUtility::RunUpdate() {
 
 void UpdateUtility::ReportUpdateError(std::string_view message) {
   screen.WriteLn();
+  result_line_ = message;
   screen.WriteLn(message);
   screen.Beep(1000, 750);
   screen.WriteLn();

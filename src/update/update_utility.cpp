@@ -4,6 +4,7 @@
 
 #include "base/text/file_ops.h"
 #include "base/text/text_ops.h"
+#include "pc/cp437.h"
 #include "update/update_text.h"
 
 namespace korvane::update {
@@ -31,6 +32,8 @@ int UpdateUtility::Run() {
     }
   }
   ExitSteps.Run();
+  // The run's outcome stays readable where the screen goes away at the end.
+  if (!result_line_.empty()) machine_.KeepAfterEnd({pc::Cp437ToUtf8(result_line_)});
   return 0;
 }
 

@@ -68,6 +68,7 @@ class UpdateUtility : private ImportProgress {
   std::string search_path_;
   // How the run ended: a run-time error's code and address.
   std::optional<pc::RunError> error_;
+  std::string result_line_;  // the last run's success or error line
   // The screen and cursor as they were at start.
   std::vector<pc::TextCell> saved_screen_;
   int saved_column_ = 0;

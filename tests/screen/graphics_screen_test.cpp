@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "pc/cp437.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
@@ -20,8 +21,9 @@ struct DrawnText {
 class RecordingHost : public pc::Host {
  public:
   void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
-  void TextDrawn(int x, int y, int style, std::string_view text) override {
-    drawn.push_back({x, y, style, std::string(text)});
+  void TextDrawn(const pc::DrawnText& text) override {
+    if (text.advance == 8)
+      drawn.push_back({text.x, text.y, text.style, pc::Cp437ToUtf8(text.text)});
   }
   std::vector<DrawnText> drawn;
 };

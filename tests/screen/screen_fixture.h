@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shell.h"
+#include "pc/cp437.h"
 #include "pc/host/headless/headless_host.h"
 #include "pc/host/script.h"
 #include "support/process.h"
@@ -25,7 +26,9 @@ class HookedHost : public pc::HeadlessHost {
     if (on_wait) on_wait();
     HeadlessHost::Wait(kind, until);
   }
-  void TextDrawn(int, int, int, std::string_view text) override { texts.emplace_back(text); }
+  void TextDrawn(const pc::DrawnText& text) override {
+    if (text.advance == 8) texts.push_back(pc::Cp437ToUtf8(text.text));
+  }
   void Tone(unsigned hz) override { tones.push_back(hz); }
   std::function<void()> on_wait;
   int waits = 0;

@@ -18,8 +18,12 @@ ScriptedHost::ScriptedHost(std::vector<ScriptLine> lines, bool end_quiet_program
     : player_(std::move(lines), end_quiet_programs,
               report ? std::move(report) : ScriptPlayer::Report(ReportScriptProblem)) {}
 
-void ScriptedHost::TextDrawn(int x, int y, int style, std::string_view text) {
-  text_log_.Write(x, y, style, text);
+void ScriptedHost::TextDrawn(const DrawnText& text) {
+  // The log keeps the texts of the 8 x 8 font; the output window's cells have
+  // their own `text` line.
+  if (text.advance == 8 && text.line_columns == 0) {
+    text_log_.Write(text.x, text.y, text.style, text.text);
+  }
 }
 
 bool ScriptedHost::LoadKeys(const HostOptions& options, std::vector<ScriptLine>& lines,

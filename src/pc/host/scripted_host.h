@@ -19,7 +19,7 @@ void ReportScriptProblem(const std::string& message);
 
 class ScriptedHost : public Host {
  public:
-  void TextDrawn(int x, int y, int style, std::string_view text) override;
+  void TextDrawn(const DrawnText& text) override;
 
  protected:
   ScriptedHost(std::vector<ScriptLine> lines, bool end_quiet_programs,

@@ -12,7 +12,6 @@
 
 #include "pc/cp437.h"
 #include "pc/host/script_file.h"
-#include "pc/host/terminal/half_blocks.h"
 #include "pc/host/terminal/terminal_caps.h"
 #include "pc/machine.h"
 
@@ -40,6 +39,16 @@ void WriteRaw(const char* text) {
   }
 }
 
+// The lines without trailing blanks, and without blank lines before the first
+// and after the last line with text.
+std::vector<std::string> KeptLines(std::vector<std::string> lines) {
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  const auto blank = [](const std::string& line) { return line.empty(); };
+  lines.erase(lines.begin(), std::find_if_not(lines.begin(), lines.end(), blank));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
 bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -54,14 +63,14 @@ std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, s
   }
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
-  std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines)));
+  std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines), options.quiet));
   if (!host->OpenTextLog(options, error)) return nullptr;
   if (!host->Open(error)) return nullptr;
   return host;
 }
 
-TerminalHost::TerminalHost(std::vector<ScriptLine> lines)
-    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
+TerminalHost::TerminalHost(std::vector<ScriptLine> lines, bool quiet)
+    : LiveHost(std::move(lines), /*end_quiet_programs=*/false), quiet_(quiet) {}
 
 bool TerminalHost::Open(std::string& error) {
   // Code page 437 is shown as Unicode: characters need a UTF-8 locale. Only the
@@ -97,8 +106,12 @@ TerminalHost::~TerminalHost() {
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
   }
-  // What went to the console (the exit report among it) stays readable below the
-  // prompt once the alternate screen is gone.
+  // What the program left (a scan's last lines) and what went to the console (the
+  // exit report among it) stay readable below the prompt once the alternate
+  // screen is gone.
+  if (!quiet_) {
+    for (const std::string& line : KeptLines(kept_)) std::printf("%s\n", line.c_str());
+  }
   std::fwrite(echo_.data(), 1, echo_.size(), stdout);
   std::fflush(stdout);
 }
@@ -165,35 +178,48 @@ void TerminalHost::DrawText() {
 
 void TerminalHost::DrawGraphics() {
   curs_set(0);
-  erase();
-  if (!colours_) {
-    mvaddstr(0, 0, "The shell draws in colour graphics, which this terminal cannot show.");
-    mvaddstr(1, 0, "Run it in a window (--window), or headless with a script (--headless).");
-    return;
-  }
-  const CellSize size = HalfBlockSize(COLS, LINES);
-  picture_columns_ = size.columns;
-  picture_rows_ = size.rows;
-  const std::vector<HalfBlockCell> cells = ShrinkToHalfBlocks(machine_->video().Render(), size);
-  for (int row = 0; row < size.rows; ++row) {
-    for (int col = 0; col < size.columns; ++col) {
-      const HalfBlockCell& c = cells[static_cast<std::size_t>(row * size.columns + col)];
-      wchar_t wc[2] = {L'\u2580', 0};  // upper half block: top in the foreground colour
-      short pair;
-      if (c.top == c.bottom) {
-        wc[0] = L' ';
-        pair = PairFor(c.bottom == 0 ? 7 : 0, c.bottom);
-      } else {
-        pair = PairFor(c.top, c.bottom);
-      }
-      cchar_t cc;
-      setcchar(&cc, wc, A_NORMAL, pair, nullptr);
-      mvadd_wch(row, col, &cc);
+  const std::vector<CharCell> cells = cells_.Compose(machine_->video().Render());
+  for (int row = 0; row < CellScreen::kRows; ++row) {
+    for (int col = 0; col < CellScreen::kColumns; ++col) {
+      PutCell(row, col, cells[static_cast<std::size_t>(row * CellScreen::kColumns + col)]);
     }
   }
-  if (size.rows < LINES) {
-    mvaddstr(size.rows, 0, "(graphics shown in blocks; --window shows the screen as drawn)");
+}
+
+void TerminalHost::PutCell(int row, int col, const CharCell& cell) {
+  if (row >= LINES || col >= COLS) return;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  wchar_t ch = static_cast<wchar_t>(cell.ch);
+  if (colours_) {
+    pair = PairFor(cell.fg, cell.bg);
+    if (!bright_colours_ && (cell.fg & 8)) attrs |= A_BOLD;
+    if (cell.marks & kCellGreyed) attrs |= A_DIM;  // the screen shows it in half its pixels
+  } else if (cell.marks & kCellText) {
+    // Without colours, what the colours told apart shows as attributes.
+    const bool highlighted = (cell.marks & kCellHighlighted) != 0;
+    if (highlighted != ((cell.marks & kCellInverted) != 0)) attrs |= A_REVERSE;
+    if (cell.marks & kCellGreyed) attrs |= A_DIM;
+  } else if (ch == L'\u2580') {
+    ch = L' ';  // pictures need colours
   }
+  if (cell.marks & kCellUnderlined) attrs |= A_UNDERLINE;
+  const wchar_t wc[2] = {ch, 0};
+  cchar_t cc;
+  setcchar(&cc, wc, attrs, pair, nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
+void TerminalHost::NoteSmallTerminal() {
+  if (COLS >= CellScreen::kColumns && LINES >= CellScreen::kRows) return;
+  const std::string note = "Korvane needs a terminal of 80 x 25; this one is " +
+                           std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+  attr_t attrs = A_REVERSE;
+  move(LINES - 1, 0);
+  clrtoeol();
+  attron(attrs);
+  addnstr(note.c_str(), COLS);
+  attroff(attrs);
 }
 
 std::optional<Millis> TerminalHost::Present(bool force) {
@@ -213,6 +239,7 @@ std::optional<Millis> TerminalHost::Present(bool force) {
   } else {
     DrawGraphics();
   }
+  NoteSmallTerminal();
   refresh();
   return std::nullopt;
 }
@@ -299,16 +326,10 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
       return;
     case TerminalInput::Kind::kMouse: {
       if (!mouse_) return;
-      int x;
-      int y;
-      if (machine_->video().Mode() == VideoMode::kText) {
-        x = input.column * 8 + 4;
-        y = input.row * 8 + 4;
-      } else {
-        if (picture_columns_ <= 0 || picture_rows_ <= 0) return;
-        x = (input.column * 2 + 1) * Mouse::kWidth / (picture_columns_ * 2);
-        y = (input.row * 2 + 1) * Mouse::kHeight / (picture_rows_ * 2);
-      }
+      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre.
+      if (input.column >= CellScreen::kColumns || input.row >= CellScreen::kRows) return;
+      const int x = input.column * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
+      const int y = input.row * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       Mouse& mouse = machine_->mouse();
       mouse.HostMoved(x, y);
       if (input.button == -2) {
@@ -330,6 +351,15 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
 
 void TerminalHost::ConsoleEcho(std::string_view bytes) {
   echo_.append(bytes);
+}
+
+void TerminalHost::TextDrawn(const DrawnText& text) {
+  LiveHost::TextDrawn(text);
+  cells_.Note(text);
+}
+
+void TerminalHost::KeepAfterEnd(std::vector<std::string> lines) {
+  kept_ = std::move(lines);
 }
 
 }  // namespace pc

@@ -3,8 +3,10 @@
 // comes back at the end): the 80 x 25 text screen in code page 437 shown as
 // Unicode with its attributes as colours (or monochrome attributes), keys decoded
 // from the terminal's escape sequences, the mouse where the terminal reports it.
-// Ctrl-C stands for the break chord. The graphics screen is shown shrunk to half
-// blocks, enough to follow what the shell does.
+// Ctrl-C stands for the break chord. The graphics screen is shown as 80 x 25
+// cells of text (see pc/video/cell_screen.h). What the program leaves for the
+// user (KeepAfterEnd) and its console output are printed once the terminal's own
+// screen is back.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "pc/host/scripted_host.h"
 #include "pc/host/terminal/terminal_keys.h"
 #include "pc/host_options.h"
+#include "pc/video/cell_screen.h"
 
 namespace pc {
 
@@ -28,9 +31,11 @@ class TerminalHost : public LiveHost {
   void Attach(Machine& machine) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
+  void TextDrawn(const DrawnText& text) override;
+  void KeepAfterEnd(std::vector<std::string> lines) override;
 
  private:
-  explicit TerminalHost(std::vector<ScriptLine> lines);
+  TerminalHost(std::vector<ScriptLine> lines, bool quiet);
   bool Open(std::string& error);
 
   struct Events {
@@ -48,6 +53,9 @@ class TerminalHost : public LiveHost {
   bool AwaitEvents(Millis timeout_ms) override;
   void DrawText();
   void DrawGraphics();
+  void PutCell(int row, int col, const CharCell& cell);
+  // On a terminal smaller than the screen, the bottom line says what size is needed.
+  void NoteSmallTerminal();
   // An ncurses colour pair for PC colours (0 when the terminal has no colours).
   short PairFor(int fg, int bg);
   short CursesColour(int pc_colour) const;
@@ -59,16 +67,17 @@ class TerminalHost : public LiveHost {
   std::array<short, 256> pairs_{};
   short next_pair_ = 1;
 
-  std::string pending_;  // bytes of an unfinished sequence
-  std::string echo_;     // console output, for standard output once the terminal is back
+  std::string pending_;            // bytes of an unfinished sequence
+  std::string echo_;               // console output, for standard output once the terminal is back
+  std::vector<std::string> kept_;  // lines the program left, printed before the echo
+  bool quiet_ = false;             // --quiet: the kept lines are not printed
   bool chord_held_ = false;
   std::uint16_t buttons_ = 0;
 
   std::uint64_t shown_video_ = ~std::uint64_t{0};
   bool redraw_ = true;
   Millis last_present_ = -1000;
-  int picture_columns_ = 0;  // the graphics picture's size in cells, for the mouse
-  int picture_rows_ = 0;
+  CellScreen cells_;
 };
 
 }  // namespace pc

@@ -1,0 +1,179 @@
+#include "pc/video/cell_screen.h"
+
+#include <algorithm>
+
+#include "pc/cp437.h"
+
+namespace pc {
+namespace {
+
+// Looks kept per position: a text, the same text selected, and what windows
+// over it drew there.
+constexpr std::size_t kLooksPerPosition = 4;
+// The shell draws texts at some hundreds of positions, the output window at
+// 1760: more are forgotten while not shown.
+constexpr std::size_t kKeptPositions = 4096;
+
+std::uint32_t PositionKey(int x, int y) {
+  return static_cast<std::uint32_t>(y + 1024) << 16 | static_cast<std::uint32_t>(x + 1024);
+}
+
+std::uint8_t Inverse(std::uint8_t colour) {
+  return static_cast<std::uint8_t>(15 - colour);
+}
+
+}  // namespace
+
+bool CellScreen::Mark::SameLook(const Mark& other) const {
+  return cell_column == other.cell_column && width == other.width && ch == other.ch &&
+         fg == other.fg && bg == other.bg && marks == other.marks && glyph == other.glyph;
+}
+
+void CellScreen::Note(const DrawnText& text) {
+  const int count = static_cast<int>(std::min(text.text.size(), text.glyphs.size() / 8));
+  const int line_x = text.x - text.advance * text.column;
+  const int first_cell = CellAt(line_x);
+  // A line of a narrower font keeps a cell per character, as far as its pixels reach.
+  const int line_columns = text.line_columns > 0 ? text.line_columns : text.column + count;
+  const int last_cell = CellAt(line_x + text.advance * line_columns) - 1;
+  std::uint8_t style = kCellText;
+  if (text.style % 2 != 0) style |= kCellHighlighted;
+  if (text.style > 1) style |= kCellGreyed;
+  for (int k = 0; k < count; ++k) {
+    Mark mark;
+    mark.x = static_cast<std::int16_t>(text.x + text.advance * k);
+    mark.y = static_cast<std::int16_t>(text.y);
+    const int cell = first_cell + text.column + k;
+    mark.cell_column = static_cast<std::int16_t>(cell <= last_cell ? cell : -1);
+    mark.width = static_cast<std::uint8_t>(std::clamp(text.advance, 1, 8));
+    mark.ch = static_cast<std::uint8_t>(text.text[static_cast<std::size_t>(k)]);
+    mark.fg = text.fg & 0x0F;
+    mark.bg = text.bg & 0x0F;
+    mark.marks = style;
+    std::copy_n(text.glyphs.begin() + 8 * k, 8, mark.glyph.begin());
+    mark.order = next_order_++;
+    std::vector<Mark>& looks = marks_[PositionKey(mark.x, mark.y)];
+    const auto same =
+        std::find_if(looks.begin(), looks.end(), [&](const Mark& m) { return m.SameLook(mark); });
+    if (same != looks.end()) {
+      looks.erase(same);
+    } else if (looks.size() >= kLooksPerPosition) {
+      looks.pop_back();
+    }
+    looks.insert(looks.begin(), mark);
+  }
+}
+
+CellScreen::Seen CellScreen::Check(const Mark& mark, const Frame& frame) {
+  bool as_drawn = true;
+  bool inverted = true;
+  bool lower_inverted = true;
+  // Dimmed: painted over in one colour every other pixel across, so strokes of
+  // the glyph are left (a window over it would cover neighbouring pixels too).
+  bool dimmed = true;
+  bool strokes_left =
+      std::all_of(mark.glyph.begin(), mark.glyph.end(), [](std::uint8_t row) { return row == 0; });
+  int paint = -1;
+  for (int row = 0; row < 8; ++row) {
+    const int y = mark.y + row;
+    if (y < 0 || y >= frame.height) continue;
+    bool painted_left = false;
+    for (int col = 0; col < mark.width; ++col) {
+      const int x = mark.x + col;
+      if (x < 0 || x >= frame.width) continue;
+      const std::uint8_t want =
+          (mark.glyph[static_cast<std::size_t>(row)] & (0x80 >> col)) ? mark.fg : mark.bg;
+      const std::uint8_t got = frame.pixels[static_cast<std::size_t>(y * frame.width + x)] & 0x0F;
+      const bool plain = got == want;
+      const bool inverse = got == Inverse(want);
+      if (!plain) {
+        if (paint < 0) paint = got;
+        dimmed = dimmed && got == paint && !painted_left;
+      }
+      painted_left = !plain;
+      strokes_left = strokes_left || (plain && want != mark.bg);
+      as_drawn = as_drawn && plain;
+      inverted = inverted && inverse;
+      lower_inverted = lower_inverted && (row < 4 ? plain : inverse);
+    }
+    if (!as_drawn && !inverted && !lower_inverted && !dimmed) return Seen::kGone;
+  }
+  if (as_drawn) return Seen::kAsDrawn;
+  if (inverted) return Seen::kInverted;
+  if (lower_inverted) return Seen::kLowerInverted;
+  return strokes_left ? Seen::kDimmed : Seen::kGone;
+}
+
+std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
+  std::vector<CharCell> cells(static_cast<std::size_t>(kColumns * kRows));
+  const int width = kColumns * kCellPixels;
+  const int height = kRows * kCellPixels;
+  if (frame.width < width || frame.height < height) return cells;
+
+  struct Shown {
+    const Mark* mark;
+    Seen seen;
+  };
+  std::vector<Shown> shown;
+  const bool prune = marks_.size() > kKeptPositions;
+  for (auto it = marks_.begin(); it != marks_.end();) {
+    bool any = false;
+    for (const Mark& mark : it->second) {
+      const Seen seen = Check(mark, frame);
+      if (seen == Seen::kGone) continue;
+      shown.push_back({&mark, seen});
+      any = true;
+      break;  // the latest look that matches
+    }
+    it = prune && !any ? marks_.erase(it) : std::next(it);
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const Shown& a, const Shown& b) { return a.mark->order < b.mark->order; });
+
+  // The frame without the texts: each character's pixels in its background, so
+  // the cells around a text take the colour it was drawn on.
+  std::vector<std::uint8_t> plain(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(frame.pixels.begin() + y * frame.width, width, plain.begin() + y * width);
+  }
+  for (const Shown& s : shown) {
+    const std::uint8_t bg = s.seen == Seen::kInverted ? Inverse(s.mark->bg) : s.mark->bg;
+    for (int row = 0; row < 8; ++row) {
+      const int y = s.mark->y + row;
+      if (y < 0 || y >= height) continue;
+      for (int col = 0; col < s.mark->width; ++col) {
+        const int x = s.mark->x + col;
+        if (x < 0 || x >= width) continue;
+        plain[static_cast<std::size_t>(y * width + x)] =
+            s.seen == Seen::kLowerInverted && row >= 4 ? Inverse(bg) : bg;
+      }
+    }
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const auto at = static_cast<std::size_t>(row * kCellPixels * width + col * kCellPixels);
+      cells[static_cast<std::size_t>(row * kColumns + col)] =
+          ShapeOfBlock(&plain[at], width, kCellPixels, kCellPixels);
+    }
+  }
+
+  for (const Shown& s : shown) {
+    const Mark& m = *s.mark;
+    const int row = CellAt(m.y);
+    if (m.cell_column < 0 || m.cell_column >= kColumns || row < 0 || row >= kRows) continue;
+    CharCell cell{Cp437ToUnicode(m.ch), m.fg, m.bg, m.marks};
+    if (s.seen == Seen::kInverted) {
+      cell.fg = Inverse(m.fg);
+      cell.bg = Inverse(m.bg);
+      cell.marks |= kCellInverted;
+    } else if (s.seen == Seen::kLowerInverted) {
+      cell.marks |= kCellUnderlined;
+    } else if (s.seen == Seen::kDimmed) {
+      cell.marks |= kCellGreyed;
+    }
+    cells[static_cast<std::size_t>(row * kColumns + m.cell_column)] = cell;
+  }
+  return cells;
+}
+
+}  // namespace pc

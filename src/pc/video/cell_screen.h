@@ -1,0 +1,63 @@
+#pragma once
+// The graphics screen as 80 x 25 character cells, for a text terminal: 640 x 200
+// pixels in an 8 x 8 font map onto cells of 8 x 8 pixels. Every text the program
+// drew, as long as its pixels are still on the screen, shows as its characters at
+// the cell nearest its position (the later text wins a shared cell); the rest of
+// each cell shows as a blank, a frame line or half blocks (see cell_shapes.h).
+//
+// A text counts as still shown while its glyphs' pixels are there as drawn,
+// inverted (a selection, a cursor), or every other pixel painted over in one
+// colour (dimmed): a window closing puts back the pixels beneath it, and with them
+// the texts drawn there before.
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "pc/video/cell_shapes.h"
+#include "pc/video/drawn_text.h"
+#include "pc/video/video.h"
+
+namespace pc {
+
+class CellScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr int kCellPixels = 8;
+
+  // Takes a text the program has just drawn.
+  void Note(const DrawnText& text);
+  // The cells for a 640 x 200 frame of the visual page, row by row. Beyond a few
+  // thousand positions, those whose texts are all gone are forgotten.
+  std::vector<CharCell> Compose(const Frame& frame);
+
+  // The cell nearest a pixel position (its column or row).
+  static int CellAt(int pixel) { return (pixel + kCellPixels / 2) / kCellPixels; }
+
+ private:
+  // One character as drawn.
+  struct Mark {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t cell_column = 0;  // the column its line puts it in
+    std::uint8_t width = 8;
+    std::uint8_t ch = 0;
+    std::uint8_t fg = 0;
+    std::uint8_t bg = 0;
+    std::uint8_t marks = 0;  // kCellText with the style's CellMark bits
+    std::array<std::uint8_t, 8> glyph{};
+    std::uint64_t order = 0;
+    bool SameLook(const Mark& other) const;
+  };
+  enum class Seen { kGone, kAsDrawn, kInverted, kLowerInverted, kDimmed };
+  static Seen Check(const Mark& mark, const Frame& frame);
+
+  // Marks by position; a few looks each, the latest first, since a window that
+  // closes may bring back any of them.
+  std::unordered_map<std::uint32_t, std::vector<Mark>> marks_;
+  std::uint64_t next_order_ = 1;
+};
+
+}  // namespace pc

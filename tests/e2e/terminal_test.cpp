@@ -1,0 +1,230 @@
+// The shell and the update utility in a real terminal: tmux runs them, types to
+// them and reads what the terminal shows. Skipped where tmux is missing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/process.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kTmuxEnv = {"LANG=C.UTF-8", "TMUX="};
+
+// Printed once a program has ended, so a test knows the terminal's own screen is back.
+constexpr const char* kEnded = "[program ended]";
+
+std::string TestString() {
+  std::string text = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$";
+  text += "EICAR-STANDARD-";
+  return text + "ANTIVIRUS-TEST-FILE!$H+H*";
+}
+
+bool HaveTmux() {
+  return RunProcess("/usr/bin/env", {"tmux", "-V"}, "/").exit_code == 0;
+}
+
+// A tmux server of its own with one session running `command` in `dir`.
+class Terminal {
+ public:
+  Terminal(const std::string& dir, int columns, int rows, const std::string& command)
+      : socket_("korvane-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+    Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-c", dir,
+          command + "; echo '" + kEnded + "'; sleep 600"});
+  }
+  ~Terminal() { Tmux({"kill-server"}); }
+
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"send-keys", "-t", "0"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Tmux(args);
+  }
+  void Resize(int columns, int rows) {
+    Tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  }
+  std::vector<std::string> Screen() {
+    return SplitLines(Tmux({"capture-pane", "-p", "-t", "0"}).out);
+  }
+  std::string ScreenText() {
+    std::string text;
+    for (const std::string& row : Screen()) text += row + "\n";
+    return text;
+  }
+  // The screen once it shows `text`; after 20 s without it, a failure.
+  std::string WaitFor(const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    std::string screen = ScreenText();
+    while (screen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(50ms);
+      screen = ScreenText();
+    }
+    if (screen.find(text) == std::string::npos)
+      ADD_FAILURE() << "no \"" << text << "\" on\n" << screen;
+    return screen;
+  }
+  // The process id of the program the shell in the pane runs.
+  int ProgramPid() {
+    const std::string shell = Tmux({"display-message", "-p", "-t", "0", "#{pane_pid}"}).out;
+    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                           std::to_string(std::stoi(shell)) + "/children");
+    int pid = 0;
+    children >> pid;
+    return pid;
+  }
+
+ private:
+  ProcessResult Tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-L", socket_});
+    return RunProcess("/usr/bin/env", args, "/", kTmuxEnv);
+  }
+
+  static inline int count_ = 0;
+  std::string socket_;
+};
+
+// Processor time a process has used, in clock ticks.
+long CpuTicks(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  long ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i >= 14) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+std::size_t Find(const std::string& text, const std::string& part, std::size_t from = 0) {
+  return text.find(part, from);
+}
+
+// The terminal cells a UTF-8 text takes up to byte `end`.
+int CellsBefore(const std::string& text, std::size_t end) {
+  int cells = 0;
+  for (std::size_t i = 0; i < end; ++i)
+    cells += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  return cells;
+}
+
+class TerminalShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    // The demo: drive A: with an ordinary file and an infected one, the reference
+    // scanner and disinfector in the start folder.
+    fs::create_directories(dir_ / "A");
+    WriteFile(dir_ / "A/NOTES.TXT", "Shopping: bread, milk, diskettes.\r\n");
+    WriteFile(dir_ / "A/GAME.COM", TestString() + "\r\n");
+    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE"}) {
+      fs::create_symlink(BinPath("korvane-scan"), dir_ / name);
+    }
+    fs::create_symlink(BinPath("korvane-clean"), dir_ / "CLEAN.EXE");
+  }
+
+  std::string Shell(const std::string& options = "") const {
+    return "'" + BinPath("korvane") + "' --terminal --drive 'A=" + (dir_ / "A") + "' " + options;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
+  Terminal terminal(dir_.path(), 100, 30, Shell());
+  terminal.WaitFor("Version 3.00");
+  terminal.Keys({"Space"});  // past the logo
+  std::string screen = terminal.WaitFor("Main Menu");
+  const std::vector<std::string> rows = terminal.Screen();
+  ASSERT_FALSE(rows.empty());
+  std::size_t at = 0;
+  for (const char* title :
+       {"Virus/Net Scan", "Clean Up", "Information", "Set Up", "DOS Shell", "Quit"}) {
+    at = Find(rows[0], title, at);
+    EXPECT_NE(at, std::string::npos) << title << " in " << rows[0];
+  }
+  for (const char* text :
+       {"Korvane", "Main Menu", "[STONED]", "F1:Scan Drive A", "F2:Scan Drive B"}) {
+    EXPECT_NE(Find(screen, text), std::string::npos) << text << " in\n" << screen;
+  }
+
+  // Idle in the menu, the shell sleeps.
+  const int pid = terminal.ProgramPid();
+  ASSERT_GT(pid, 0);
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_LE(CpuTicks(pid) - before, 2);
+
+  terminal.Keys({"F1"});
+  screen = terminal.WaitFor("VIRUS DETECTED!");
+  for (const char* text : {"Scanning A:\\", "A:\\GAME.COM  infected",
+                           "Found the standard antivirus test string [EICAR]",
+                           "1 file scanned, 1 infected.", "Execute Clean Up"}) {
+    EXPECT_NE(Find(screen, text), std::string::npos) << text << " in\n" << screen;
+  }
+  terminal.Keys({"n"});
+  terminal.Keys({"q"});
+  screen = terminal.WaitFor("Are you sure?");
+  EXPECT_NE(Find(screen, "Are you sure?"), std::string::npos) << screen;
+  terminal.Keys({"y"});
+  screen = terminal.WaitFor(kEnded);
+  // The window's lines on the terminal's own screen, in order, before the end.
+  at = Find(screen, "Scanning A:\\");
+  EXPECT_NE(at, std::string::npos) << screen;
+  at = Find(screen, "A:\\GAME.COM  infected", at);
+  EXPECT_NE(at, std::string::npos) << screen;
+  at = Find(screen, "1 file scanned, 1 infected.", at);
+  EXPECT_NE(at, std::string::npos) << screen;
+  EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
+}
+
+TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicks) {
+  Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
+  std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");
+  std::vector<std::string> rows = terminal.Screen();
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_NE(Find(rows[19], "needs a terminal of 80 x 25; this one is 70 x 20"), std::string::npos)
+      << screen;
+  EXPECT_NE(Find(rows[0], "Virus/Net Scan"), std::string::npos) << screen;
+
+  terminal.Resize(80, 25);
+  terminal.Keys({"Space"});
+  screen = terminal.WaitFor("F4:Scan Drive");  // the quick-key boxes' last row, row 24
+  EXPECT_EQ(Find(screen, "needs a terminal"), std::string::npos) << screen;
+
+  // A click on the title "Quit", as the terminal reports it (SGR, counted from 1).
+  const std::string top = terminal.Screen().at(0);
+  const std::size_t quit = Find(top, "Quit");
+  ASSERT_NE(quit, std::string::npos) << top;
+  const std::string column = std::to_string(CellsBefore(top, quit) + 1);
+  terminal.Keys({"-l", "\x1B[<0;" + column + ";1M\x1B[<0;" + column + ";1m"});
+  terminal.WaitFor("Are you sure?");
+  terminal.Keys({"y"});
+  screen = terminal.WaitFor(kEnded);
+  EXPECT_EQ(Find(screen, "Korvane EGA"), std::string::npos) << screen;  // --quiet
+}
+
+TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  Terminal terminal(dir.path(), 80, 25,
+                    "PATH=/nonexistent '" + BinPath("korvane-update") + "' --terminal");
+  terminal.WaitFor("Begin Update");
+  terminal.Keys({"Enter"});  // Begin Update: there is no configuration file
+  terminal.WaitFor("Check file path.");
+  terminal.Keys({"Down"});
+  terminal.Keys({"Enter"});  // Return to DOS
+  const std::string screen = terminal.WaitFor(kEnded);
+  const std::size_t at = Find(screen, "ERROR : Can't find \\KORVANE.CFG! Check file path.");
+  EXPECT_NE(at, std::string::npos) << screen;
+  EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
+  EXPECT_EQ(Find(screen, "VIRUS LIST UPDATE UTILITY"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,226 @@
+#include "pc/video/cell_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc {
+namespace {
+
+// A made-up font: a blank has no pixels, every other character a pattern of its
+// own with its top and bottom rows clear.
+std::array<std::uint8_t, 8> Glyph(char c) {
+  std::array<std::uint8_t, 8> rows{};
+  if (c == ' ') return rows;
+  for (int i = 1; i < 7; ++i)
+    rows[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((c * (i + 3)) | 0x10);
+  return rows;
+}
+
+// A screen drawn as the graphics library draws texts, with the texts noted.
+struct Canvas {
+  Frame frame{640, 200, std::vector<std::uint8_t>(640 * 200, 0)};
+  CellScreen cells;
+  std::deque<std::vector<std::uint8_t>> glyphs;  // stays put while noted
+
+  std::uint8_t& Pixel(int x, int y) { return frame.pixels[static_cast<std::size_t>(y * 640 + x)]; }
+  void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Pixel(x, y) = colour;
+  }
+  void Invert(int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Pixel(x, y) = static_cast<std::uint8_t>(15 - Pixel(x, y));
+  }
+  void Draw(int x, int y, const std::string& text, std::uint8_t fg, std::uint8_t bg, int style = 0,
+            int advance = 8, int column = 0, int line_columns = 0) {
+    std::vector<std::uint8_t>& bytes = glyphs.emplace_back();
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const auto g = Glyph(text[k]);
+      for (int row = 0; row < 8; ++row) {
+        const std::uint8_t bits = advance == 6 ? g[static_cast<std::size_t>(row)] & 0xFC
+                                               : g[static_cast<std::size_t>(row)];
+        bytes.push_back(bits);
+        for (int col = 0; col < advance; ++col) {
+          Pixel(x + advance * static_cast<int>(k) + col, y + row) =
+              (bits & (0x80 >> col)) ? fg : bg;
+        }
+      }
+    }
+    DrawnText drawn;
+    drawn.x = x;
+    drawn.y = y;
+    drawn.advance = advance;
+    drawn.text = text;
+    drawn.glyphs = bytes;
+    drawn.fg = fg;
+    drawn.bg = bg;
+    drawn.style = style;
+    drawn.column = column;
+    drawn.line_columns = line_columns;
+    cells.Note(drawn);
+  }
+  std::vector<CharCell> Compose() { return cells.Compose(frame); }
+  static CharCell At(const std::vector<CharCell>& cells, int col, int row) {
+    return cells[static_cast<std::size_t>(row * CellScreen::kColumns + col)];
+  }
+  // The characters of a row from `col`, `count` of them.
+  static std::u32string Row(const std::vector<CharCell>& cells, int row, int col, int count) {
+    std::u32string text;
+    for (int k = 0; k < count; ++k) text += At(cells, col + k, row).ch;
+    return text;
+  }
+};
+
+TEST(CellScreen, TextsTakeTheCellsNearestTheirPixelPositions) {
+  struct Case {
+    int x, y;
+    int column, row;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{3, 3, 0, 0}, Case{4, 2, 1, 0}, Case{389, 20, 49, 3},
+                       Case{502, 131, 63, 16}, Case{616, 188, 77, 24}}) {
+    Canvas canvas;
+    canvas.Fill(0, 0, 639, 199, 1);
+    canvas.Draw(c.x, c.y, "AB", 15, 4);
+    const auto cells = canvas.Compose();
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(Canvas::At(cells, c.column, c.row), (CharCell{U'A', 15, 4, kCellText}));
+    EXPECT_EQ(Canvas::At(cells, c.column + 1, c.row).ch, U'B');
+  }
+}
+
+TEST(CellScreen, TheLaterTextWinsASharedCellAndAWindowClosingBringsTheEarlierBack) {
+  Canvas canvas;
+  canvas.Draw(8, 8, "HELLO", 15, 1);
+  canvas.Draw(24, 8, "WORLD", 14, 1);  // over "LLO"
+  canvas.Draw(80, 4, "A", 15, 1);
+  canvas.Draw(80, 11, "B", 15, 1);  // both nearest row 1; "A" keeps its pixels
+  auto cells = canvas.Compose();
+  EXPECT_EQ(Canvas::Row(cells, 1, 1, 7), U"HEWORLD");
+  EXPECT_EQ(Canvas::At(cells, 3, 1).fg, 14);
+  EXPECT_EQ(Canvas::At(cells, 10, 1).ch, U'B');
+
+  // A window over "HEWORLD" with a question in it, then the pixels put back.
+  const Frame beneath = canvas.frame;
+  canvas.Fill(0, 0, 100, 30, 3);
+  canvas.Draw(16, 8, "SURE?", 0, 3);
+  cells = canvas.Compose();
+  EXPECT_EQ(Canvas::Row(cells, 1, 1, 7), U" SURE? ");
+  EXPECT_EQ(Canvas::At(cells, 1, 1), (CharCell{U' ', 3, 3, 0}));
+  canvas.frame = beneath;
+  cells = canvas.Compose();
+  EXPECT_EQ(Canvas::Row(cells, 1, 1, 7), U"HEWORLD");
+
+  // The same text drawn highlighted and back: the latest look that is shown counts.
+  canvas.Draw(8, 8, "HE", 15, 4, 1);
+  EXPECT_EQ(Canvas::At(canvas.Compose(), 1, 1).marks, kCellText | kCellHighlighted);
+  canvas.Draw(8, 8, "HE", 15, 1);
+  EXPECT_EQ(Canvas::At(canvas.Compose(), 1, 1).marks, kCellText);
+}
+
+TEST(CellScreen, SelectionsCursorsAndDimmedTextsStayTellable) {
+  struct Case {
+    const char* what;
+    std::function<void(Canvas&)> change;  // applied to "X" drawn at (8, 8) in 14 on 1
+    CharCell want;                        // '?': the text is gone, the cell shows pixels
+  };
+  const std::vector<Case> cases = {
+      {"as drawn", [](Canvas&) {}, {U'X', 14, 1, kCellText}},
+      {"inverted",
+       [](Canvas& c) { c.Invert(8, 8, 15, 15); },
+       {U'X', 1, 14, kCellText | kCellInverted}},
+      {"lower half inverted",
+       [](Canvas& c) { c.Invert(8, 12, 15, 15); },
+       {U'X', 14, 1, kCellText | kCellUnderlined}},
+      {"every other column painted",
+       [](Canvas& c) {
+         for (int x = 8; x < 16; x += 2) c.Fill(x, 8, x, 15, 1);
+       },
+       {U'X', 14, 1, kCellText | kCellGreyed}},
+      {"half covered by a window", [](Canvas& c) { c.Fill(12, 0, 40, 30, 3); }, {U'?'}},
+      {"painted over", [](Canvas& c) { c.Fill(8, 8, 15, 15, 1); }, {U' ', 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas;
+    canvas.Fill(0, 0, 639, 199, 1);
+    canvas.Draw(8, 8, "X", 14, 1);
+    c.change(canvas);
+    const CharCell got = Canvas::At(canvas.Compose(), 1, 1);
+    if (c.want.ch != U'?') {
+      EXPECT_EQ(got, c.want);
+    } else {
+      EXPECT_EQ(got.marks & kCellText, 0);
+    }
+  }
+  Canvas canvas;
+  canvas.Draw(8, 8, "G", 7, 0, 2);
+  EXPECT_EQ(Canvas::At(canvas.Compose(), 1, 1).marks, kCellText | kCellGreyed);
+}
+
+TEST(CellScreen, ALineOfANarrowerFontKeepsACellPerCharacterAsFarAsItsPixelsReach) {
+  Canvas canvas;
+  // The output window's way: one cell at a time of an 80-column line from x = 8.
+  for (int column = 0; column < 80; ++column) {
+    const std::string ch(1, static_cast<char>('0' + column % 10));
+    canvas.Draw(8 + 6 * column, 18, ch, 14, 0, 0, 6, column, 80);
+  }
+  const auto cells = canvas.Compose();
+  EXPECT_EQ(Canvas::Row(cells, 2, 1, 12), U"012345678901");
+  EXPECT_EQ(Canvas::At(cells, 60, 2).ch, U'9');  // the 60th character, where the pixels end
+  EXPECT_NE(Canvas::At(cells, 61, 2).marks & kCellText, kCellText);
+}
+
+TEST(CellShapes, FramesBecomeBoxDrawingAndTheRestHalfBlocks) {
+  struct Case {
+    std::vector<std::string> rows;  // 8 x 8 palette indices in hex
+    CharCell want;
+  };
+  const std::vector<Case> cases = {
+      {{"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111",
+        "11111111"},
+       {U' ', 1, 1, 0}},
+      {{"11111111", "11111111", "11111111", "ffffffff", "11111111", "11111111", "11111111",
+        "11111111"},
+       {U'\u2500', 15, 1, 0}},
+      {{"00ff0000", "00ff0000", "00ff0000", "00ff0000", "00ff0000", "00ff0000", "00ff0000",
+        "00ff0000"},
+       {U'\u2502', 15, 0, 0}},
+      {{"ffffffff", "ff000000", "ff000000", "ff000000", "ff000000", "ff000000", "ff000000",
+        "ff000000"},
+       {U'\u250C', 15, 0, 0}},
+      {{"000000ff", "000000ff", "000000ff", "000000ff", "000000ff", "000000ff", "000000ff",
+        "ffffffff"},
+       {U'\u2518', 15, 0, 0}},
+      {{"000f0000", "000f0000", "000f0000", "ffffffff", "000f0000", "000f0000", "000f0000",
+        "000f0000"},
+       {U'\u253C', 15, 0, 0}},
+      {{"eeeeeeee", "eeeeeeee", "eeeeeeee", "eeeeeeee", "11111111", "11111111", "11111111",
+        "11111111"},
+       {U'\u2580', 14, 1, 0}},
+      {{"11111111", "11111111", "11f11111", "11111111", "11111111", "11111111", "11111111",
+        "11111111"},
+       {U' ', 1, 1, 0}},  // one stray pixel of 32 does not show
+      {{"12121212", "21212121", "12121212", "21212121", "11111111", "11111111", "11111111",
+        "11111111"},
+       {U'\u2580', 2, 1, 0}},  // a pattern is a picture
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pixels;
+    for (const std::string& row : c.rows) {
+      for (const char h : row)
+        pixels.push_back(static_cast<std::uint8_t>(std::stoi(std::string(1, h), nullptr, 16)));
+    }
+    SCOPED_TRACE(c.rows[0] + " " + c.rows[3] + " " + c.rows[7]);
+    const CharCell got = ShapeOfBlock(pixels.data(), 8, 8, 8);
+    EXPECT_EQ(got.ch, c.want.ch);
+    EXPECT_EQ(got.fg, c.want.fg);
+    EXPECT_EQ(got.bg, c.want.bg);
+  }
+}
+
+}  // namespace
+}  // namespace pc
