@@ -4,7 +4,8 @@
 
 PRESET ?= release
 DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth
+        libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth clamav \
+        desktop-file-utils
 
 .PHONY: all deps build test test-fast asan run bench fuzz format clean
 

@@ -27,6 +27,10 @@ namespace {
 
 constexpr std::size_t kFoundWidth = 79;
 
+std::string Files(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " file" : " files");
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -151,7 +155,7 @@ int Scan(const CommandTail& tail) {
   const char drive = drives.ToDos(target->host).value_or("C:")[0];
   report.Line("Scanning " + ShownName(target->host, drives, drive, quarantine) +
               (choice.subfolders ? " and its subfolders" : "") + ", " +
-              std::to_string(target->files.size()) + " files");
+              Files(target->files.size()));
 
   std::size_t infected = 0, problems = 0;
   EngineCalls calls;
@@ -174,8 +178,8 @@ int Scan(const CommandTail& tail) {
     return 2;
   }
   report.Line("");
-  report.Line(std::to_string(target->files.size()) + " files scanned, " + std::to_string(infected) +
-              " infected" + (problems ? ", " + std::to_string(problems) + " not scanned." : "."));
+  report.Line(Files(target->files.size()) + " scanned, " + std::to_string(infected) + " infected" +
+              (problems ? ", " + std::to_string(problems) + " not scanned." : "."));
   return infected ? 1 : 0;
 }
 
@@ -236,8 +240,7 @@ int Clean(const CommandTail& tail) {
   if (moved == 0 && failed == 0) {
     report.Line("No file holding [" + PlainLine(id) + "] was found; nothing was changed.");
   } else {
-    report.Line(std::to_string(moved) + (moved == 1 ? " file" : " files") +
-                " moved to quarantine in " + PlainLine(quarantine.folder()));
+    report.Line(Files(moved) + " moved to quarantine in " + PlainLine(quarantine.folder()));
   }
   return failed == 0 ? 0 : 1;
 }
