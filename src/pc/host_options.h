@@ -22,6 +22,9 @@ struct HostOptions {
   MachineProfile profile;
   bool mute = false;
   std::optional<std::string> text_log;
+  // --data-home: the user's data folder when the start folder has no configuration.
+  bool data_home = false;
+  bool show_version = false;
   std::string program_path;                  // argv[0] as given
   std::vector<std::string> program_args;     // what the program sees
 };
