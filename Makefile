@@ -1,13 +1,14 @@
 # make run: install what is missing, build, start the shell.
 # make test: install what is missing, build, run every test (the sanitizer build too).
 # make build: only build.
+# make package: a .deb of the release build.
 
 PRESET ?= release
 DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
         libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth clamav \
         desktop-file-utils
 
-.PHONY: all deps build test test-fast asan run bench fuzz format clean
+.PHONY: all deps build test test-fast asan run bench fuzz format clean package
 
 all: build
 
@@ -57,6 +58,10 @@ fuzz: deps
 	  cp -n fuzz/corpus/$$name/* $$work/ 2>/dev/null || true; \
 	  echo "== $$name"; $$t $$work -max_total_time=$(FUZZ_SECONDS) -max_len=65536 || exit 1; \
 	done
+
+# A .deb of the release build in build/release (dpkg-shlibdeps finds its Depends).
+package: build
+	cd build/release && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
