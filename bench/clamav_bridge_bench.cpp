@@ -100,6 +100,8 @@ struct Tree {
     // signature file.
     Write(root / "shell/keys.txt", "");
     Run(Shell({}), (root / "shell").string());
+    // A line still to come keeps the scanner running however long it is quiet.
+    Write(root / "shell/keys.txt", "key F10\n");
     std::string file = Read(root / "shell/KORVANE.CFG");
     std::array<std::uint8_t, korvane::kConfigRecordSize> bytes{};
     std::copy_n(file.begin(), korvane::kConfigRecordSize, bytes.begin());

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -27,6 +28,12 @@ namespace outside {
 namespace {
 
 constexpr int kProgressSeconds = 3;
+
+volatile sig_atomic_t break_seen = 0;
+
+void NoteBreak(int) {
+  break_seen = 1;
+}
 constexpr long kDatabaseDays = 7;
 
 std::optional<std::string> FindProgram(const std::string& name) {
@@ -222,6 +229,10 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
         std::chrono::duration_cast<std::chrono::milliseconds>(next_progress - Clock::now());
     pollfd wait_for{pipe_fds[0], POLLIN, 0};
     const int ready = poll(&wait_for, 1, static_cast<int>(std::max<long>(0, left.count())));
+    if (break_seen) {
+      kill(pid, SIGTERM);
+      break;
+    }
     if (ready > 0) {
       const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
       if (n <= 0) break;
@@ -241,6 +252,17 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
 }
 
 }  // namespace
+
+void CatchBreak() {
+  struct sigaction action {};
+  action.sa_handler = NoteBreak;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);  // no SA_RESTART: the wait for ClamAV's output ends
+}
+
+bool BrokenOff() {
+  return break_seen != 0;
+}
 
 std::string FoundSignature(const std::string& answer) {
   static constexpr std::string_view kFound = " FOUND";
@@ -302,6 +324,7 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   };
   LineReader reader(work.path(), files.size(), counted);
   const int status = RunAndRead(args, reader, files.size(), calls.say, answered);
+  if (break_seen) return {};
   if (status < 0) return "ClamAV could not be started.";
   if (status >= 2 && answered == 0) return "ClamAV stopped with an error; nothing was scanned.";
   return {};

@@ -29,6 +29,10 @@ struct EngineCalls {
 std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
                            const EngineCalls& calls);
 
+// From now on Ctrl-C (SIGINT) ends a scan: ClamAV is stopped and BrokenOff() says so.
+void CatchBreak();
+bool BrokenOff();
+
 // The signature of a "<signature> FOUND" answer; empty for any other answer.
 std::string FoundSignature(const std::string& answer);
 

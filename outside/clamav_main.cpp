@@ -4,6 +4,7 @@
 // watches. Run under its own name it lists and restores quarantined files.
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,7 @@ namespace outside {
 namespace {
 
 constexpr std::size_t kFoundWidth = 79;
+constexpr auto kProgress = std::chrono::seconds(3);
 
 std::string Files(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " file" : " files");
@@ -75,6 +77,12 @@ std::optional<Target> FindTarget(const CommandTail& tail, const DriveMap& drives
     return std::nullopt;
   }
   if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
+  auto next = std::chrono::steady_clock::now() + kProgress;
+  choice.after_folder = [&](std::size_t found) {
+    if (std::chrono::steady_clock::now() < next) return;
+    report.Line(Files(found) + " found so far");
+    next = std::chrono::steady_clock::now() + kProgress;
+  };
   const auto files = FilesToCheck(target.host, choice);
   if (!files) {
     report.Line(PlainLine(tail.target) + " does not exist.");
@@ -177,6 +185,10 @@ int Scan(const CommandTail& tail) {
     report.Line(failure);
     return 2;
   }
+  if (BrokenOff()) {
+    report.Line("^C");
+    return 3;
+  }
   report.Line("");
   report.Line(Files(target->files.size()) + " scanned, " + std::to_string(infected) + " infected" +
               (problems ? ", " + std::to_string(problems) + " not scanned." : "."));
@@ -236,6 +248,10 @@ int Clean(const CommandTail& tail) {
   if (!failure.empty()) {
     report.Line(failure);
     return 2;
+  }
+  if (BrokenOff()) {
+    report.Line("^C");
+    return 3;
   }
   if (moved == 0 && failed == 0) {
     report.Line("No file holding [" + PlainLine(id) + "] was found; nothing was changed.");
@@ -298,5 +314,6 @@ int main(int argc, char** argv) {
   const std::string role = outside::RoleName(argc > 0 ? argv[0] : "");
   if (role == "KORVANE-CLAMAV") return outside::Own(args);
   const auto tail = outside::ParseCommandTail(args);
+  outside::CatchBreak();
   return role.find("CLEAN") != std::string::npos ? outside::Clean(tail) : outside::Scan(tail);
 }

@@ -164,6 +164,9 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
     return line.find("my game.exe") != std::string::npos;
   });
   ASSERT_NE(blank, records.end());
+  // Its record ends with the SHA-256 of the 68 bytes.
+  EXPECT_EQ(blank->substr(blank->size() - 65),
+            "\t275a021bbfb6489e54d471899f7db9d1663fc695ec2fe2a2c4538aabf651fd0f");
   const std::string number = std::to_string(blank - records.begin() + 1);
   const ProcessResult restored =
       RunProcess(BinPath("korvane-clamav"), {"--restore", number}, dir_.path(), Env());
@@ -204,6 +207,37 @@ TEST_F(ClamAVBridge, TheDisinfectorTakesOnlyFilesOfItsIdentifierAndRestoreNeverR
   const ProcessResult restore = Bridge("korvane-clamav", {"--restore", "1"});
   EXPECT_NE(restore.exit_code, 0);
   EXPECT_EQ(ReadFile(drive_ / "GAMES/TOOL.EXE"), "a new file");
+}
+
+TEST_F(ClamAVBridge, NamesThatAreNoSafeWordAreAliasesTheDisinfectorMapsBack) {
+  WriteFile(dir_ / "KORVANE.CFG", "");
+  const std::string deep = "GAMES/" + std::string(60, 'L') + ".COM";  // more than 64 with A:
+  const std::vector<std::string> names = {deep, "GAMES/caret^C.com", "GAMES/br[1].com",
+                                          "GAMES/back\\slash.com", "GAMES/tab\tname.com"};
+  for (const auto& name : names) WriteFile(drive_ / name, TestString());
+  const ProcessResult scan = Bridge("SCAN.EXE", {"A:", "/SUB", "/EXT", "C:\\SIGS.NDB"});
+  EXPECT_EQ(Count(scan.out, "  Found"), names.size()) << scan.out;
+  EXPECT_EQ(Count(scan.out, "^C"), 0u) << scan.out;
+  const std::regex alias(R"((A:\\\?KV[0-9A-F]{8})  infected)");
+  std::vector<std::string> aliases;
+  for (std::sregex_iterator it(scan.out.begin(), scan.out.end(), alias), end; it != end; ++it) {
+    aliases.push_back((*it)[1]);
+  }
+  ASSERT_EQ(aliases.size(), names.size()) << scan.out;
+  for (const auto& a : aliases) {
+    const ProcessResult clean = Bridge("CLEAN.EXE", {a, "[EICAR]", "/NOMEM"});
+    EXPECT_NE(clean.out.find(a + " moved to quarantine"), std::string::npos) << clean.out;
+  }
+  // The records keep each original path whole, a tab or backslash written as \xHH.
+  std::vector<std::string> expected = {
+      drive_ / deep, drive_ / "GAMES/caret^C.com", drive_ / "GAMES/br[1].com",
+      drive_ / "GAMES/back\\x5Cslash.com", drive_ / "GAMES/tab\\x09name.com"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(QuarantinedPaths(), expected);
+  for (const auto& name : names) EXPECT_FALSE(fs::exists(drive_ / name)) << name;
+  // An alias no scan gave changes nothing.
+  EXPECT_NE(Bridge("CLEAN.EXE", {"A:\\?KV00000000", "[EICAR]"}).out.find("is no name"),
+            std::string::npos);
 }
 
 TEST_F(ClamAVBridge, SaysPlainlyWhatTheUserCanDo) {

@@ -50,7 +50,7 @@ class Installed : public ::testing::Test {
   }
 
   ProcessResult Shell(const std::string& dir, std::vector<std::string> args) {
-    WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\ntext " + (root_ / "window.txt") + "\nkey n\n");
+    WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\nkey n\ntext " + (root_ / "window.txt") + "\n");
     args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
     return RunProcess(root_ / "prefix/bin/korvane", args, dir,
                       {"PATH=/usr/bin:/bin", "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
