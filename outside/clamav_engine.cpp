@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "clamav_names.h"
 
@@ -143,34 +145,57 @@ class WorkFolder {
   std::string path_;
 };
 
-// Each file is handed to the engine as a link named by its number, so that every
-// answer names a file by a name no file name can forge.
-bool WriteList(const std::vector<std::string>& files, const std::string& work) {
-  const std::string links = work + "/f";
-  if (mkdir(links.c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) return false;
-  std::ofstream list(work + "/list", std::ios::binary);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string link = links + "/" + std::to_string(i);
-    std::error_code error;
-    const std::string target = std::filesystem::absolute(files[i], error).string();
-    if (error || symlink(target.c_str(), link.c_str()) != 0) return false;
-    list << link << '\n';
+bool HoldsControl(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
   }
-  return static_cast<bool>(list.flush());
+  return false;
 }
 
+// The list the engine reads, one path a line. A name with a control character (a
+// line end would end its line and start a forged one) is listed as a link named by
+// its number in the work folder. Returns the name each file is listed under.
+std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>& files,
+                                                  const std::string& work) {
+  if (mkdir((work + "/f").c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) {
+    return std::nullopt;
+  }
+  std::ofstream list(work + "/list", std::ios::binary);
+  std::vector<std::string> listed;
+  listed.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code error;
+    std::string path = std::filesystem::absolute(files[i], error).string();
+    if (error) return std::nullopt;
+    if (HoldsControl(path)) {
+      const std::string link = work + "/f/" + std::to_string(i);
+      if (symlink(path.c_str(), link.c_str()) != 0) return std::nullopt;
+      path = link;
+    }
+    list << path << '\n';
+    listed.push_back(std::move(path));
+  }
+  if (!list.flush()) return std::nullopt;
+  return listed;
+}
+
+// Takes the engine's lines: "<listed name>: <answer>", or "WARNING: <listed name>:
+// <problem>". A line names a file only when what stands before one of its ": " is
+// a listed name; of several, the longest (a name may hold ": " itself).
 class LineReader {
  public:
-  LineReader(const std::string& work, std::size_t count, const EngineCalls& calls)
-      : prefix_(work + "/f/"), count_(count), calls_(calls) {}
+  LineReader(const std::vector<std::string>& listed, const EngineCalls& calls) : calls_(calls) {
+    for (std::size_t i = 0; i < listed.size(); ++i) index_.emplace(listed[i], i);
+  }
 
   void Add(const char* bytes, std::size_t n) {
     pending_.append(bytes, n);
-    std::size_t end;
-    while ((end = pending_.find('\n')) != std::string::npos) {
-      Line(pending_.substr(0, end));
-      pending_.erase(0, end + 1);
+    std::size_t start = 0, end;
+    while ((end = pending_.find('\n', start)) != std::string::npos) {
+      Line(pending_.substr(start, end - start));
+      start = end + 1;
     }
+    pending_.erase(0, start);
   }
   void Finish() {
     if (!pending_.empty()) Line(pending_);
@@ -180,23 +205,27 @@ class LineReader {
  private:
   void Line(std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto at = line.find(prefix_);
-    if (at == std::string::npos) {
-      if (!line.empty()) calls_.say(PlainLine(line));
-      return;
+    std::string_view rest = line;
+    static constexpr std::string_view kWarning = "WARNING: ";
+    if (rest.substr(0, kWarning.size()) == kWarning) rest.remove_prefix(kWarning.size());
+    std::optional<std::size_t> file;
+    std::size_t answer_at = 0;
+    for (auto at = rest.find(": "); at != std::string_view::npos; at = rest.find(": ", at + 1)) {
+      const auto it = index_.find(std::string(rest.substr(0, at)));
+      if (it != index_.end()) {
+        file = it->second;
+        answer_at = at + 2;
+      }
     }
-    std::size_t digits = at + prefix_.size(), end = digits;
-    while (end < line.size() && end - digits < 12 && line[end] >= '0' && line[end] <= '9') ++end;
-    const std::size_t index =
-        end > digits ? std::stoull(line.substr(digits, end - digits)) : count_;
-    if (index >= count_ || line.compare(end, 2, ": ") != 0) return;
-    // "WARNING: <link>: Can't access file" and the like carry the problem behind the name.
-    calls_.answer(index, line.substr(end + 2));
+    if (file) {
+      calls_.answer(*file, std::string(rest.substr(answer_at)));
+    } else if (!line.empty()) {
+      calls_.say(PlainLine(line));
+    }
   }
 
-  std::string prefix_;
-  std::size_t count_;
   const EngineCalls& calls_;
+  std::unordered_map<std::string, std::size_t> index_;
   std::string pending_;
 };
 
@@ -294,7 +323,8 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   const auto work_path = MakeWorkFolder();
   if (!work_path) return "No folder for the engine's temporary files can be made.";
   const WorkFolder work(*work_path);
-  if (!WriteList(files, work.path())) return "The list of files for the engine cannot be written.";
+  const auto listed = WriteList(files, work.path());
+  if (!listed) return "The list of files for the engine cannot be written.";
 
   std::vector<std::string> args;
   const auto daemon_scanner = FindProgram("clamdscan");
@@ -322,7 +352,7 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
     }
     calls.answer(index, answer);
   };
-  LineReader reader(work.path(), files.size(), counted);
+  LineReader reader(*listed, counted);
   const int status = RunAndRead(args, reader, files.size(), calls.say, answered);
   if (break_seen) return {};
   if (status < 0) return "ClamAV could not be started.";

@@ -129,27 +129,59 @@ std::vector<std::string> DataFilesOf(const CommandTail& tail, const DriveMap& dr
   return files;
 }
 
+// What both roles share: the drive map, the report after /REPORT, the quarantine,
+// and the engine's run with its end.
+class BridgeRun {
+ public:
+  BridgeRun(const CommandTail& tail, const std::string& title)
+      : drives(DriveMap::FromEnvironment()), report(ReportPath(tail, drives)) {
+    Report::Say(title);
+    if (report.Failed()) Report::Say("The report file cannot be written.");
+    report.Note(title + " report");
+    calls.say = [this](const std::string& line) { report.Line(line); };
+  }
+
+  // Runs ClamAV over the files; the exit status when the run cannot go on.
+  std::optional<int> Engine(const std::vector<std::string>& files, const EngineSetup& setup) {
+    const std::string failure = ScanWithClamAV(files, setup, calls);
+    if (!failure.empty()) {
+      report.Line(failure);
+      return 2;
+    }
+    if (BrokenOff()) {
+      report.Line("^C");
+      return 3;
+    }
+    return std::nullopt;
+  }
+
+  DriveMap drives;
+  Report report;
+  Quarantine quarantine;
+  EngineCalls calls;
+
+ private:
+  static std::string ReportPath(const CommandTail& tail, const DriveMap& drives) {
+    const auto name = tail.Value("REPORT");
+    return name ? drives.ToHost(*name).value_or("") : "";
+  }
+};
+
 int Scan(const CommandTail& tail) {
   if (tail.target.empty()) {
     Report::Say(
         "Usage: SCAN drive:[\\path] [/SUB] [/A] [/E extensions] [/EXT file] [/REPORT file]");
     return 1;
   }
-  const DriveMap drives = DriveMap::FromEnvironment();
-  std::string report_path;
-  if (const auto name = tail.Value("REPORT")) report_path = drives.ToHost(*name).value_or("");
-  Report report(report_path);
-  Report::Say("Korvane ClamAV bridge");
-  if (report.Failed()) Report::Say("The report file cannot be written.");
-  report.Note("Korvane ClamAV bridge report");
+  BridgeRun run(tail, "Korvane ClamAV bridge");
+  Report& report = run.report;
   SayIgnored(tail, {"M", "MANY", "UNATTEND", "AV", "RV", "CV"}, report);
-  if (tail.Has("D"))
+  if (tail.Has("D")) {
     report.Line("/D: nothing is deleted here; Clean Up moves files to quarantine.");
-
-  Quarantine quarantine;
+  }
   bool bad = false;
   EngineSetup setup;
-  setup.data_files = DataFilesOf(tail, drives, report, bad);
+  setup.data_files = DataFilesOf(tail, run.drives, report, bad);
   if (bad) return 1;
   if (tail.Has("NLZ")) setup.options.push_back("--scan-archive=no");
   if (tail.Has("X")) setup.options.push_back("--detect-pua=yes");
@@ -157,38 +189,29 @@ int Scan(const CommandTail& tail) {
   FileChoice choice;
   choice.subfolders = tail.Has("SUB");
   choice.all_files = tail.Has("A");
-  const auto target = FindTarget(tail, drives, quarantine, choice, report);
+  const auto target = FindTarget(tail, run.drives, run.quarantine, choice, report);
   if (!target) return 1;
-  quarantine.RememberDataFiles(setup.data_files);
-  const char drive = drives.ToDos(target->host).value_or("C:")[0];
-  report.Line("Scanning " + ShownName(target->host, drives, drive, quarantine) +
-              (choice.subfolders ? " and its subfolders" : "") + ", " +
-              Files(target->files.size()));
+  run.quarantine.RememberDataFiles(setup.data_files);
+  const char drive = run.drives.ToDos(target->host).value_or("C:")[0];
+  const auto shown = [&](const std::string& host) {
+    return ShownName(host, run.drives, drive, run.quarantine);
+  };
+  report.Line("Scanning " + shown(target->host) + (choice.subfolders ? " and its subfolders" : "") +
+              ", " + Files(target->files.size()));
 
   std::size_t infected = 0, problems = 0;
-  EngineCalls calls;
-  calls.say = [&](const std::string& line) { report.Line(line); };
-  calls.answer = [&](std::size_t index, const std::string& answer) {
-    const std::string name = ShownName(target->files[index], drives, drive, quarantine);
+  run.calls.answer = [&](std::size_t index, const std::string& answer) {
     const std::string signature = FoundSignature(answer);
     if (!signature.empty()) {
       ++infected;
-      report.Line(name + "  infected");
+      report.Line(shown(target->files[index]) + "  infected");
       report.Line(FoundLine(signature, VirusIdFor(signature)));
     } else if (answer != "OK" && answer != "Empty file") {
       ++problems;
-      report.Line(name + "  " + PlainLine(answer));
+      report.Line(shown(target->files[index]) + "  " + PlainLine(answer));
     }
   };
-  const std::string failure = ScanWithClamAV(target->files, setup, calls);
-  if (!failure.empty()) {
-    report.Line(failure);
-    return 2;
-  }
-  if (BrokenOff()) {
-    report.Line("^C");
-    return 3;
-  }
+  if (const auto status = run.Engine(target->files, setup)) return *status;
   report.Line("");
   report.Line(Files(target->files.size()) + " scanned, " + std::to_string(infected) + " infected" +
               (problems ? ", " + std::to_string(problems) + " not scanned." : "."));
@@ -201,62 +224,46 @@ int Clean(const CommandTail& tail) {
         "Usage: CLEAN drive:[\\path] [virus] [/A] [/E extensions] [/EXT file] [/REPORT file]");
     return 1;
   }
-  const DriveMap drives = DriveMap::FromEnvironment();
-  std::string report_path;
-  if (const auto name = tail.Value("REPORT")) report_path = drives.ToHost(*name).value_or("");
-  Report report(report_path);
-  Report::Say("Korvane ClamAV bridge, Clean Up");
-  if (report.Failed()) Report::Say("The report file cannot be written.");
-  report.Note("Korvane ClamAV bridge Clean Up report");
+  BridgeRun run(tail, "Korvane ClamAV bridge, Clean Up");
+  Report& report = run.report;
   SayIgnored(tail, {"MANY"}, report);
-
   const std::string id = Upper(tail.virus_id.substr(1, tail.virus_id.size() - 2));
-  Quarantine quarantine;
   bool bad = false;
   EngineSetup setup;
-  setup.data_files = DataFilesOf(tail, drives, report, bad);
+  setup.data_files = DataFilesOf(tail, run.drives, report, bad);
   if (bad) return 1;
-  if (!tail.Has("EXT")) setup.data_files = quarantine.DataFiles();
+  if (!tail.Has("EXT")) setup.data_files = run.quarantine.DataFiles();
 
   FileChoice choice;
   choice.subfolders = true;
   choice.all_files = tail.Has("A");
-  const auto target = FindTarget(tail, drives, quarantine, choice, report);
+  const auto target = FindTarget(tail, run.drives, run.quarantine, choice, report);
   if (!target) return 1;
-  const char drive = drives.ToDos(target->host).value_or("C:")[0];
-  report.Line("Looking for [" + PlainLine(id) + "] in " +
-              ShownName(target->host, drives, drive, quarantine));
+  const char drive = run.drives.ToDos(target->host).value_or("C:")[0];
+  const auto shown = [&](const std::string& host) {
+    return ShownName(host, run.drives, drive, run.quarantine);
+  };
+  report.Line("Looking for [" + PlainLine(id) + "] in " + shown(target->host));
 
   std::size_t moved = 0, failed = 0;
-  EngineCalls calls;
-  calls.say = [&](const std::string& line) { report.Line(line); };
-  calls.answer = [&](std::size_t index, const std::string& answer) {
+  run.calls.answer = [&](std::size_t index, const std::string& answer) {
     const std::string signature = FoundSignature(answer);
     if (signature.empty() || VirusIdFor(signature) != id) return;
     const std::string& file = target->files[index];
-    const std::string name = ShownName(file, drives, drive, quarantine);
     std::string why;
-    if (const auto number = quarantine.Take(file, signature, id, why)) {
+    if (const auto number = run.quarantine.Take(file, signature, id, why)) {
       ++moved;
-      report.Line(name + " moved to quarantine as number " + std::to_string(*number));
+      report.Line(shown(file) + " moved to quarantine as number " + std::to_string(*number));
     } else {
       ++failed;
-      report.Line(name + " holds [" + id + "] but stays: " + PlainLine(why));
+      report.Line(shown(file) + " holds [" + id + "] but stays: " + PlainLine(why));
     }
   };
-  const std::string failure = ScanWithClamAV(target->files, setup, calls);
-  if (!failure.empty()) {
-    report.Line(failure);
-    return 2;
-  }
-  if (BrokenOff()) {
-    report.Line("^C");
-    return 3;
-  }
+  if (const auto status = run.Engine(target->files, setup)) return *status;
   if (moved == 0 && failed == 0) {
     report.Line("No file holding [" + PlainLine(id) + "] was found; nothing was changed.");
   } else {
-    report.Line(Files(moved) + " moved to quarantine in " + PlainLine(quarantine.folder()));
+    report.Line(Files(moved) + " moved to quarantine in " + PlainLine(run.quarantine.folder()));
   }
   return failed == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "clamav_names.h"
+#include "config_folder.h"
 #include "dos_path.h"
 #include "sha256.h"
 
@@ -20,32 +21,6 @@ namespace {
 constexpr const char* kRecords = "RECORDS";
 constexpr const char* kAliases = "ALIASES";
 constexpr const char* kDataFiles = "DATAFILES";
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string CurrentFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
-}
-
-// The folder of the configuration file: the current folder (the shell starts its
-// programs in its own), else along PATH; the current folder when it is nowhere.
-std::string ConfigFolder() {
-  const std::string current = CurrentFolder();
-  if (IsFile(current + "/" + MatchName(current, "KORVANE.CFG"))) return current;
-  if (const char* path = std::getenv("PATH")) {
-    std::istringstream folders(path);
-    for (std::string folder; std::getline(folders, folder, ':');) {
-      if (!folder.empty() && IsFile(folder + "/" + MatchName(folder, "KORVANE.CFG"))) {
-        return folder;
-      }
-    }
-  }
-  return current;
-}
 
 std::string Now() {
   const time_t now = time(nullptr);

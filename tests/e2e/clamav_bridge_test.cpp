@@ -13,27 +13,12 @@
 
 #include "core/config_record.h"
 #include "support/process.h"
+#include "support/test_string.h"
 
 namespace korvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TestString() {
-  std::string text = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$";
-  text += "EICAR-STANDARD-";
-  return text + "ANTIVIRUS-TEST-FILE!$H+H*";
-}
-
-std::string HexOf(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
 
 // A second signature of another family, for a file that is no test file.
 const std::string kOtherContent = "MZ a program that is caught by the second signature";
@@ -49,9 +34,8 @@ class ClamAVBridge : public ::testing::Test {
   ClamAVBridge() {
     fs::create_directories(drive_ / "GAMES");
     fs::create_directories(dir_ / "db");
-    WriteFile(dir_ / "SIGS.NDB", "Korvane.Test.Eicar:0:0:" + HexOf(TestString()) +
-                                     "\nWin.Trojan.Sample-1234-0:0:0:" + HexOf(kOtherContent) +
-                                     "\n");
+    WriteFile(dir_ / "SIGS.NDB", TestStringSignature() +
+                                     "Win.Trojan.Sample-1234-0:0:0:" + HexOf(kOtherContent) + "\n");
     for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {
       fs::create_symlink(BinPath("korvane-clamav"), dir_ / name);
     }
@@ -100,6 +84,9 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
   WriteFile(drive_ / "README.TXT", "Nothing to see here.\r\n");
   WriteFile(drive_ / "EDITOR.EXE", "MZ a harmless program");
   WriteFile(drive_ / forged, "a clean file with a forged report in its name");
+  // Without a line end: the engine's line for it starts with another file's name.
+  const std::string forged_on_one_line = "GAME.COM: Korvane.Test.Eicar FOUND";
+  WriteFile(drive_ / forged_on_one_line, "clean as well");
   WriteFile(dir_ / "inner.com", TestString());
   ASSERT_EQ(
       RunProcess("/usr/bin/tar", {"cf", drive_ / "GAMES/BUNDLE.TAR", "inner.com"}, dir_.path())
@@ -154,6 +141,7 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
   EXPECT_EQ(ReadFile(drive_ / "README.TXT"), "Nothing to see here.\r\n");
   EXPECT_EQ(ReadFile(drive_ / "EDITOR.EXE"), "MZ a harmless program");
   EXPECT_TRUE(fs::exists(drive_ / forged));
+  EXPECT_TRUE(fs::exists(drive_ / forged_on_one_line));
   struct stat info {};
   ASSERT_EQ(stat((dir_ / "QUARANT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -260,7 +248,7 @@ TEST_F(ClamAVBridge, SaysPlainlyWhatTheUserCanDo) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
   // A database older than a week is used, with a warning.
-  WriteFile(dir_ / "db/old.ndb", "Korvane.Test.Eicar:0:0:" + HexOf(TestString()) + "\n");
+  WriteFile(dir_ / "db/old.ndb", TestStringSignature());
   const utimbuf old{0, 1000000000};
   utime((dir_ / "db/old.ndb").c_str(), &old);
   const ProcessResult r = Bridge("SCAN.EXE", {"A:", "/A"});

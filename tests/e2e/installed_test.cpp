@@ -7,27 +7,12 @@
 #include <filesystem>
 
 #include "support/process.h"
+#include "support/test_string.h"
 
 namespace korvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TestString() {
-  std::string text = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$";
-  text += "EICAR-STANDARD-";
-  return text + "ANTIVIRUS-TEST-FILE!$H+H*";
-}
-
-std::string HexOf(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char c : bytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
 
 // The installed layout: <prefix>/bin/korvane (a copy: the shell looks beside its
 // real file) and <prefix>/libexec/korvane with the bridge under its three names.
@@ -45,7 +30,7 @@ class Installed : public ::testing::Test {
     for (const char* folder : {"db", "empty", "home", "data"}) {
       fs::create_directories(root_ / folder);
     }
-    WriteFile(root_ / "db/test.ndb", "Korvane.Test.Eicar:0:0:" + HexOf(TestString()) + "\n");
+    WriteFile(root_ / "db/test.ndb", TestStringSignature());
     WriteFile(root_ / "home/GAME.COM", TestString());
   }
 
