@@ -286,7 +286,11 @@ void CatchBreak() {
   struct sigaction action {};
   action.sa_handler = NoteBreak;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);  // no SA_RESTART: the wait for ClamAV's output ends
+  // No SA_RESTART: the wait for ClamAV's output ends. A hang-up or a request to end
+  // stops the run the same way, so the work folder goes too.
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+    sigaction(signal_number, &action, nullptr);
+  }
 }
 
 bool BrokenOff() {

@@ -29,7 +29,8 @@ struct EngineCalls {
 std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
                            const EngineCalls& calls);
 
-// From now on Ctrl-C (SIGINT) ends a scan: ClamAV is stopped and BrokenOff() says so.
+// From now on Ctrl-C (SIGINT), a hang-up or SIGTERM ends a scan: ClamAV is stopped,
+// the work folder removed, and BrokenOff() says so.
 void CatchBreak();
 bool BrokenOff();
 
