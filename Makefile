@@ -2,6 +2,8 @@
 # make test: install what is missing, build, run every test (the sanitizer build too).
 # make build: only build.
 #
+# make package: a .deb of the release build.
+#
 # release and ci are one build (build/release, warnings as errors): the tests
 # build on the objects `make run` left, and CI checks what users build.
 
@@ -21,13 +23,15 @@ DEPS += libbenchmark-dev  # bench
 DEPS += clang             # fuzz (libFuzzer)
 DEPS += clang-format      # format
 DEPS += tmux              # tests: the terminal host end to end
+DEPS += clamav            # korvane-clamav: the engine it drives (tests, bench)
+DEPS += desktop-file-utils # tests: the desktop entry validated
 
 # What `make run` builds: the programs and the outside programs of the demo.
 RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean
 BIN_DIR_debug := build/debug/bin
 BIN_DIR := $(or $(BIN_DIR_$(PRESET)),build/bin)
 
-.PHONY: all deps build test test-fast asan run bench fuzz format clean
+.PHONY: all deps build test test-fast asan run bench fuzz format clean package
 
 all: build
 
@@ -79,6 +83,10 @@ fuzz: deps
 	  cp -n fuzz/corpus/$$name/* $$work/ 2>/dev/null || true; \
 	  echo "== $$name"; $$t $$work -max_total_time=$(FUZZ_SECONDS) -max_len=65536 || exit 1; \
 	done
+
+# A .deb of the release build in build/release (dpkg-shlibdeps finds its Depends).
+package: build
+	cd build/release && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

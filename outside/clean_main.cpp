@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "config_folder.h"
 #include "dos_path.h"
 #include "files.h"
 #include "report.h"
@@ -23,38 +24,7 @@
 namespace outside {
 namespace {
 
-constexpr const char* kConfigName = "KORVANE.CFG";
 constexpr const char* kQuarantineName = "QUARANT";
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string CurrentFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
-}
-
-// The folder of the configuration file, found as the shell finds it: the current
-// folder (the shell's current directory), else along PATH; the current folder
-// when it is nowhere.
-std::string ConfigFolder() {
-  const std::string current = CurrentFolder();
-  if (IsFile(current + "/" + MatchName(current, kConfigName))) return current;
-  if (const char* path = std::getenv("PATH")) {
-    std::string list = path;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      const std::string folder = list.substr(start, end - start);
-      if (!folder.empty() && IsFile(folder + "/" + MatchName(folder, kConfigName))) return folder;
-      start = end + 1;
-    }
-  }
-  return current;
-}
 
 bool CopyFile(const std::string& from, const std::string& to) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);

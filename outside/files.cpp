@@ -37,6 +37,7 @@ void Collect(const std::filesystem::path& folder, const FileChoice& choice,
       subfolders.push_back(entry.path());
     }
   }
+  if (choice.after_folder) choice.after_folder(files.size());
   if (!choice.subfolders) return;
   for (const auto& sub : subfolders) Collect(sub, choice, files);
 }

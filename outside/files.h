@@ -2,6 +2,7 @@
 // The files an outside program looks at: a named file, or the files of a folder
 // (and its subfolders), program files only unless all files are wanted.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ struct FileChoice {
   bool subfolders = false;
   bool all_files = false;
   std::vector<std::string> extra_extensions;  // ".OVL" and the like, any case
+  // Told the number of files taken so far after each folder (a long walk can show
+  // that it is alive).
+  std::function<void(std::size_t)> after_folder;
 };
 
 // Whether a name has a program-like extension: .COM .EXE .SYS .BIN .OV? .DLL .DRV

@@ -31,7 +31,10 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --free BYTES          free space reported for the drives\n"
          "  --text-log FILE       append every text drawn on the graphics screen\n"
          "  --mute                no sound\n"
-         "  --quiet               a terminal leaves no last lines of the screen at the end\n";
+         "  --quiet               a terminal leaves no last lines of the screen at the end\n"
+         "  --data-home           without a configuration file in the start folder, work in\n"
+         "                        $XDG_DATA_HOME/korvane, with the home folder as drive A:\n"
+         "  --help, --version     this text, or the version\n";
 }
 
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
@@ -107,6 +110,10 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       const auto bytes = ParseNumber(v);
       if (!bytes) return fail("--free: not a number of bytes: " + v);
       o.profile.free_bytes = *bytes;
+    } else if (a == "--data-home") {
+      o.data_home = true;
+    } else if (a == "--version") {
+      o.show_version = true;
     } else if (a == "--help") {
       return fail("");
     } else {

@@ -23,8 +23,11 @@ struct HostOptions {
   bool mute = false;
   bool quiet = false;  // nothing of the screen printed once a terminal host ends
   std::optional<std::string> text_log;
-  std::string program_path;               // argv[0] as given
-  std::vector<std::string> program_args;  // what the program sees
+  // --data-home: the user's data folder when the start folder has no configuration.
+  bool data_home = false;
+  bool show_version = false;
+  std::string program_path;                  // argv[0] as given
+  std::vector<std::string> program_args;     // what the program sees
 };
 
 struct HostOptionsResult {

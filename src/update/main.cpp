@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "0"
+#endif
+
 #include "pc/host/host_factory.h"
+#include "pc/installed_layout.h"
 #include "pc/machine.h"
 #include "update/update_utility.h"
 
@@ -10,17 +15,28 @@ int main(int argc, char** argv) {
   const auto parsed = pc::ParseHostOptions(argc, argv);
   if (!parsed.options) {
     if (!parsed.error.empty()) std::fprintf(stderr, "korvane-update: %s\n", parsed.error.c_str());
-    std::fputs(pc::HostOptionsUsage("korvane-update").c_str(), stderr);
+    // --help asks for the text: it goes to standard output.
+    std::fputs(pc::HostOptionsUsage("korvane-update").c_str(),
+               parsed.error.empty() ? stdout : stderr);
     return parsed.error.empty() ? 0 : 2;
   }
   const pc::HostOptions& options = *parsed.options;
+  if (options.show_version) {
+    std::puts("korvane-update " KORVANE_VERSION);
+    return 0;
+  }
+  pc::DosSetup dos_setup;
+  dos_setup.drives = options.drives;
+  if (const std::string error = pc::UseInstalledLayout(options, "KORVANE.CFG", dos_setup);
+      !error.empty()) {
+    std::fprintf(stderr, "korvane-update: %s\n", error.c_str());
+    return 2;
+  }
   auto choice = pc::MakeHost(options, pc::HostKind::kTerminal);
   if (!choice.host) {
     std::fprintf(stderr, "korvane-update: %s\n", choice.error.c_str());
     return 2;
   }
-  pc::DosSetup dos_setup;
-  dos_setup.drives = options.drives;
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::update::UpdateUtility utility(machine, options.program_args);
   return utility.Run();

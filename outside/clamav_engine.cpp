@@ -1,0 +1,290 @@
+#include "clamav_engine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "clamav_names.h"
+#include "clamav_setup.h"
+
+extern char** environ;
+
+namespace outside {
+namespace {
+
+constexpr int kProgressSeconds = 3;
+constexpr long kDatabaseDays = 7;
+
+volatile sig_atomic_t break_seen = 0;
+
+void NoteBreak(int) {
+  break_seen = 1;
+}
+// A private folder for the list, the links and the engine's temporary files, in
+// memory where there is such a place: the engine writes a temporary file for many
+// of the files it scans.
+std::optional<std::string> MakeWorkFolder() {
+  std::vector<std::string> bases;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    bases.push_back(runtime);
+  }
+  bases.push_back("/dev/shm");
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) bases.push_back(tmp);
+  bases.push_back("/tmp");
+  for (const auto& base : bases) {
+    std::string pattern = base + "/korvane-clamav.XXXXXX";
+    if (mkdtemp(pattern.data())) return pattern;
+  }
+  return std::nullopt;
+}
+
+class WorkFolder {
+ public:
+  explicit WorkFolder(std::string path) : path_(std::move(path)) {}
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool HoldsControl(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// The list the engine reads, one path a line. A name with a control character (a
+// line end would end its line and start a forged one) is listed as a link named by
+// its number in the work folder. Returns the name each file is listed under.
+std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>& files,
+                                                  const std::string& work) {
+  if (mkdir((work + "/f").c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) {
+    return std::nullopt;
+  }
+  std::ofstream list(work + "/list", std::ios::binary);
+  std::vector<std::string> listed;
+  listed.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code error;
+    std::string path = std::filesystem::absolute(files[i], error).string();
+    if (error) return std::nullopt;
+    if (HoldsControl(path)) {
+      const std::string link = work + "/f/" + std::to_string(i);
+      if (symlink(path.c_str(), link.c_str()) != 0) return std::nullopt;
+      path = link;
+    }
+    list << path << '\n';
+    listed.push_back(std::move(path));
+  }
+  if (!list.flush()) return std::nullopt;
+  return listed;
+}
+
+// Takes the engine's lines: "<listed name>: <answer>", or "WARNING: <listed name>:
+// <problem>". A line names a file only when what stands before one of its ": " is
+// a listed name; of several, the longest (a name may hold ": " itself).
+class LineReader {
+ public:
+  LineReader(const std::vector<std::string>& listed, const EngineCalls& calls) : calls_(calls) {
+    for (std::size_t i = 0; i < listed.size(); ++i) index_.emplace(listed[i], i);
+  }
+
+  void Add(const char* bytes, std::size_t n) {
+    pending_.append(bytes, n);
+    std::size_t start = 0, end;
+    while ((end = pending_.find('\n', start)) != std::string::npos) {
+      Line(pending_.substr(start, end - start));
+      start = end + 1;
+    }
+    pending_.erase(0, start);
+  }
+  void Finish() {
+    if (!pending_.empty()) Line(pending_);
+    pending_.clear();
+  }
+
+ private:
+  void Line(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view rest = line;
+    static constexpr std::string_view kWarning = "WARNING: ";
+    if (rest.substr(0, kWarning.size()) == kWarning) rest.remove_prefix(kWarning.size());
+    std::optional<std::size_t> file;
+    std::size_t answer_at = 0;
+    for (auto at = rest.find(": "); at != std::string_view::npos; at = rest.find(": ", at + 1)) {
+      const auto it = index_.find(std::string(rest.substr(0, at)));
+      if (it != index_.end()) {
+        file = it->second;
+        answer_at = at + 2;
+      }
+    }
+    if (file) {
+      calls_.answer(*file, std::string(rest.substr(answer_at)));
+    } else if (!line.empty()) {
+      calls_.say(PlainLine(line));
+    }
+  }
+
+  const EngineCalls& calls_;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::string pending_;
+};
+
+int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::size_t total,
+               const std::function<void(const std::string&)>& say, std::size_t& answered) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  std::vector<std::string> words = args;
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (spawned != 0) {
+    close(pipe_fds[0]);
+    return -1;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
+  char buffer[65536];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(next_progress - Clock::now());
+    pollfd wait_for{pipe_fds[0], POLLIN, 0};
+    const int ready = poll(&wait_for, 1, static_cast<int>(std::max<long>(0, left.count())));
+    if (break_seen) {
+      kill(pid, SIGTERM);
+      break;
+    }
+    if (ready > 0) {
+      const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      reader.Add(buffer, static_cast<std::size_t>(n));
+    }
+    if (Clock::now() >= next_progress) {
+      say(std::to_string(answered) + " of " + std::to_string(total) + " files scanned");
+      next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
+    }
+  }
+  reader.Finish();
+  close(pipe_fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+void CatchBreak() {
+  struct sigaction action {};
+  action.sa_handler = NoteBreak;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: the wait for ClamAV's output ends. A hang-up or a request to end
+  // stops the run the same way, so the work folder goes too.
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool BrokenOff() {
+  return break_seen != 0;
+}
+
+std::string FoundSignature(const std::string& answer) {
+  static constexpr std::string_view kFound = " FOUND";
+  if (answer.size() <= kFound.size() ||
+      answer.compare(answer.size() - kFound.size(), kFound.size(), kFound) != 0) {
+    return {};
+  }
+  return answer.substr(0, answer.size() - kFound.size());
+}
+
+std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
+                           const EngineCalls& calls) {
+  const auto scanner = FindProgram("clamscan");
+  if (!scanner) return "clamscan was not found: install the clamav package.";
+  const std::string database = DatabaseFolder();
+  const auto newest = NewestSignatureFile(database);
+  if (!newest && setup.data_files.empty()) {
+    return "There is no signature database: run freshclam, or name a data file.";
+  }
+  if (newest) {
+    const long days = static_cast<long>((time(nullptr) - *newest) / 86400);
+    if (days > kDatabaseDays) {
+      calls.say("Warning: the signature database is " + std::to_string(days) +
+                " days old; run freshclam.");
+    }
+  }
+  if (files.empty()) return {};
+
+  const auto work_path = MakeWorkFolder();
+  if (!work_path) return "No folder for the engine's temporary files can be made.";
+  const WorkFolder work(*work_path);
+  const auto listed = WriteList(files, work.path());
+  if (!listed) return "The list of files for the engine cannot be written.";
+
+  std::vector<std::string> args;
+  const auto daemon_scanner = FindProgram("clamdscan");
+  if (setup.data_files.empty() && setup.options.empty() && daemon_scanner && DaemonAnswers()) {
+    calls.say("Scanning with the ClamAV daemon . . .");
+    args = {*daemon_scanner, "--fdpass", "--stdout", "--no-summary",
+            "--file-list=" + work.path() + "/list"};
+  } else {
+    calls.say("Loading the signatures . . .");
+    args = {*scanner, "--stdout", "--no-summary", "--follow-file-symlinks=2",
+            "--tempdir=" + work.path() + "/tmp"};
+    if (newest) args.push_back("--database=" + database);
+    for (const auto& file : setup.data_files) args.push_back("--database=" + file);
+    args.insert(args.end(), setup.options.begin(), setup.options.end());
+    args.push_back("--file-list=" + work.path() + "/list");
+  }
+
+  std::size_t answered = 0;
+  std::vector<bool> seen(files.size());
+  EngineCalls counted = calls;
+  counted.answer = [&](std::size_t index, const std::string& answer) {
+    if (!seen[index]) {
+      seen[index] = true;
+      ++answered;
+    }
+    calls.answer(index, answer);
+  };
+  LineReader reader(*listed, counted);
+  const int status = RunAndRead(args, reader, files.size(), calls.say, answered);
+  if (break_seen) return {};
+  if (status < 0) return "ClamAV could not be started.";
+  if (status >= 2 && answered == 0) return "ClamAV stopped with an error; nothing was scanned.";
+  return {};
+}
+
+}  // namespace outside

@@ -1,0 +1,26 @@
+#pragma once
+// Korvane installed as a Linux program: the outside programs in libexec/korvane
+// beside the bin folder, and the user's data folder $XDG_DATA_HOME/korvane for a
+// shell started from the desktop.
+
+#include <optional>
+#include <string>
+
+#include "pc/dos/dos.h"
+#include "pc/host_options.h"
+
+namespace pc {
+
+// The folder of the installed outside programs, when this program was installed
+// with them: <prefix>/libexec/korvane for <prefix>/bin/korvane.
+std::optional<std::string> InstalledProgramsFolder();
+
+// Adds the installed programs' folder at the end of the DOS PATH (programs in the
+// start folder or along the user's PATH come first) and, with --data-home and no
+// `config_name` in the start folder, makes the user's data folder drive C: and the
+// home folder drive A: (unless --drive names A:). Returns what went wrong, if
+// anything.
+std::string UseInstalledLayout(const HostOptions& options, const std::string& config_name,
+                               DosSetup& setup);
+
+}  // namespace pc

@@ -1,0 +1,91 @@
+// Korvane installed like a Linux program: the shell finds the ClamAV bridge in
+// libexec/korvane beside its bin folder, --data-home works in the user's data
+// folder, and the programs answer --help and --version.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/process.h"
+#include "support/test_string.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The installed layout: <prefix>/bin/korvane (a copy: the shell looks beside its
+// real file) and <prefix>/libexec/korvane with the bridge under its three names.
+class Installed : public ::testing::Test {
+ protected:
+  Installed() {
+    const std::string programs = root_ / "prefix/libexec/korvane";
+    fs::create_directories(programs);
+    fs::create_directories(root_ / "prefix/bin");
+    fs::copy_file(BinPath("korvane"), root_ / "prefix/bin/korvane");
+    fs::copy_file(BinPath("korvane-clamav"), programs + "/korvane-clamav");
+    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {
+      fs::create_symlink("korvane-clamav", programs + "/" + name);
+    }
+    for (const char* folder : {"db", "empty", "home", "data"}) {
+      fs::create_directories(root_ / folder);
+    }
+    WriteFile(root_ / "db/test.ndb", TestStringSignature());
+    WriteFile(root_ / "home/GAME.COM", TestString());
+  }
+
+  ProcessResult Shell(const std::string& dir, std::vector<std::string> args) {
+    WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\nkey n\ntext " + (root_ / "window.txt") + "\n");
+    args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
+    return RunProcess(root_ / "prefix/bin/korvane", args, dir,
+                      {"PATH=/usr/bin:/bin", "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
+                       "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data")});
+  }
+
+  TempDir root_;
+};
+
+TEST_F(Installed, StartedFromAnEmptyFolderTheShellScansWithTheBridge) {
+  const ProcessResult r = Shell(root_ / "empty", {"--drive", "A=" + (root_ / "home")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(root_ / "empty/KORVANE.CFG"));
+  const std::string window = ReadFile(root_ / "window.txt");
+  EXPECT_NE(window.find("Korvane ClamAV bridge"), std::string::npos) << window;
+  EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
+}
+
+TEST_F(Installed, FromTheDesktopTheShellWorksInTheDataFolderAndF1ScansTheHomeFolder) {
+  const ProcessResult r = Shell(root_ / "home", {"--data-home"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(root_ / "data/korvane/KORVANE.CFG"));
+  EXPECT_FALSE(fs::exists(root_ / "home/KORVANE.CFG"));
+  const std::string window = ReadFile(root_ / "window.txt");
+  EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
+
+  // A start folder with its own configuration keeps working there.
+  fs::rename(root_ / "data/korvane/KORVANE.CFG", root_ / "empty/korvane.cfg");
+  EXPECT_EQ(Shell(root_ / "empty", {"--data-home"}).exit_code, 0);
+  EXPECT_FALSE(fs::exists(root_ / "data/korvane/KORVANE.CFG"));
+}
+
+TEST(InstalledPrograms, AnswerHelpAndVersionOnStandardOutput) {
+  for (const char* program : {"korvane", "korvane-update", "korvane-clamav"}) {
+    SCOPED_TRACE(program);
+    const ProcessResult help = RunProcess(BinPath(program), {"--help"}, ".");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("usage: " + std::string(program), 0), 0u) << help.out;
+    const ProcessResult version = RunProcess(BinPath(program), {"--version"}, ".");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string(program) + " 3.0\n");
+  }
+}
+
+TEST(InstalledPrograms, TheDesktopEntryIsValid) {
+  const ProcessResult r =
+      RunProcess("/usr/bin/desktop-file-validate",
+                 {std::string(KORVANE_SOURCE_DIR) + "/dist/korvane.desktop"}, ".");
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace korvane::test
