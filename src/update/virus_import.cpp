@@ -114,23 +114,27 @@ VirusImport::VirusImport() : VirusIndex(16000, 0) {
   }
 }
 
-bool VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
-                                  const ImportSettings& settings, ImportProgress& progress) {
+ListImport VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
+                                        const ImportSettings& settings, ImportProgress& progress) {
   const pc::DosResult<pc::DosHandle> probe = dos.Open(path, pc::OpenMode::kRead);
-  if (!probe.ok()) return false;
+  if (!probe.ok()) return ListImport::kMissing;
   dos.Close(probe.value);
 
   text::DosFile list(dos);
   list.Assign(path);
   list.Reset(pc::OpenMode::kRead);
   TextLineReader in(list);
+  ImportedCount = 0;
   // The preamble ends with the "V V V" line; the column header follows it.
   for (;;) {
     const std::optional<std::string> line = in.ReadLine();
-    if (!line || line->find("V V V") != std::string::npos) break;
+    if (!line) {
+      list.Close();
+      return ListImport::kNotVirusList;
+    }
+    if (line->find("V V V") != std::string::npos) break;
   }
   in.ReadLine();
-  ImportedCount = 0;
   std::fill(VirusIndex.begin(), VirusIndex.end(), 0);
   ImportedNames.clear();
   goes_behind_.clear();
@@ -153,7 +157,7 @@ bool VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, text::Dos
   WriteScratchBlock(scratch);
   SortVirusIndex();
   list.Close();
-  return true;
+  return ListImport::kImported;
 }
 
 bool VirusImport::IsNewVirusName(const VirusRecord& record) const {

@@ -46,6 +46,12 @@ struct CatalogueLine {
 // Reads one line (as read from the file, at most 255 characters) by its columns.
 CatalogueLine ReadCatalogueLine(std::string_view line, const ImportSettings& settings);
 
+enum class ListImport {
+  kImported,
+  kMissing,       // the file cannot be opened for reading
+  kNotVirusList,  // no "V V V" line: the file is something else (or empty)
+};
+
 // The update run's progress display.
 class ImportProgress {
  public:
@@ -60,9 +66,9 @@ class VirusImport {
   VirusImport();
 
   // Fills `scratch` (open, empty), the index and ImportedCount from the
-  // catalogue at `path`; false when the catalogue cannot be opened for reading.
-  bool ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
-                       const ImportSettings& settings, ImportProgress& progress);
+  // catalogue at `path`.
+  ListImport ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
+                             const ImportSettings& settings, ImportProgress& progress);
   // The name matches none of the 30 built-in names (upper case, trimmed).
   bool IsNewVirusName(const VirusRecord& record) const;
   // Writes `record` as scratch record `n` (records reach the file in blocks;

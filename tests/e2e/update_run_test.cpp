@@ -139,7 +139,7 @@ TEST(UpdateRun, AShortCurrentHeaderEndsInTheRunTimeErrorReport) {
   WriteFile(dir / "KORVANE.CFG", "KV-03.00 too short");
   WriteFile(dir / "VIRLIST.TXT", kCatalogue);
   const auto r = Update(dir, "key Enter\nwait 1m\n");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   const auto lines = Rows(r.out);
   ASSERT_EQ(lines.size(), 5u) << r.out;
   EXPECT_EQ(lines[0], "A DOS RUNTIME ERROR OCCURED!");

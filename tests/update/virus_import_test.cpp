@@ -75,7 +75,10 @@ class CatalogueImport : public ::testing::Test {
   NoProgress progress;
 
   bool Run(const std::string& body, ImportSettings settings = {}) {
-    test::WriteFile(dir / "VIRLIST.TXT", "intro\r\n V V V\r\nheader\r\n" + body);
+    return Import("intro\r\n V V V\r\nheader\r\n" + body, settings) == ListImport::kImported;
+  }
+  ListImport Import(const std::string& file, ImportSettings settings = {}) {
+    test::WriteFile(dir / "VIRLIST.TXT", file);
     scratch.Assign("C:\\KORVANE.$$$");
     scratch.Rewrite();
     return import.ImportVirusList(tm.machine->dos(), "C:\\VIRLIST.TXT", scratch, settings,
@@ -143,9 +146,21 @@ TEST_F(CatalogueImport, OrderIsThatOfInsertingEachNameAsRead) {
   EXPECT_EQ(text::FromBytes<VirusRecord>(bytes).Name, names[399]);
 }
 
+TEST_F(CatalogueImport, AFileWithoutTheMarkerLineIsNoVirusList) {
+  for (const char* file : {"", "<html><body>Alpha [A] CLEAN</body></html>\r\n",
+                           "V V  V\r\nheader\r\nAlpha [A] CLEAN\r\n", "v v v\r\nAlpha [A] CLEAN"}) {
+    EXPECT_EQ(Import(file), ListImport::kNotVirusList) << file;
+    EXPECT_EQ(scratch.FileSize(), 0u);
+  }
+  // The marker anywhere in a line counts; an empty list behind it is a list.
+  EXPECT_EQ(Import("xV V Vx"), ListImport::kImported);
+  EXPECT_EQ(import.ImportedCount, 0);
+}
+
 TEST_F(CatalogueImport, MissingFileAndTheLimit) {
   VirusImport other;
-  EXPECT_FALSE(other.ImportVirusList(tm.machine->dos(), "C:\\NONE.TXT", scratch, {}, progress));
+  EXPECT_EQ(other.ImportVirusList(tm.machine->dos(), "C:\\NONE.TXT", scratch, {}, progress),
+            ListImport::kMissing);
   std::string body;
   for (int i = 0; i < 15975; ++i) body += "V" + std::to_string(100000 + i) + " [X] CLEAN\r\n";
   ASSERT_TRUE(Run(body));
