@@ -4,16 +4,30 @@
 
 #include "pc/host/host_factory.h"
 #include "pc/machine.h"
+#include "update/batch_update.h"
 #include "update/update_utility.h"
 
 int main(int argc, char** argv) {
-  const auto parsed = pc::ParseHostOptions(argc, argv);
-  if (!parsed.options) {
-    if (!parsed.error.empty()) std::fprintf(stderr, "korvane-update: %s\n", parsed.error.c_str());
-    std::fputs(pc::HostOptionsUsage("korvane-update").c_str(), stderr);
-    return parsed.error.empty() ? 0 : 2;
+  using korvane::update::BatchUsage;
+  const auto batch = korvane::update::TakeBatchArguments(argc, argv);
+  std::vector<const char*> rest;
+  for (const std::string& arg : batch.rest) rest.push_back(arg.c_str());
+  const auto parsed = pc::ParseHostOptions(static_cast<int>(rest.size()), rest.data());
+  const std::string error = !batch.error.empty() ? batch.error : parsed.error;
+  if (!parsed.options || !error.empty()) {
+    if (!error.empty()) std::fprintf(stderr, "korvane-update: %s\n", error.c_str());
+    std::fputs((pc::HostOptionsUsage("korvane-update") + BatchUsage()).c_str(), stderr);
+    return error.empty() ? 0 : 2;
   }
-  const pc::HostOptions& options = *parsed.options;
+  pc::HostOptions options = *parsed.options;
+  if (batch.batch) {
+    if (options.host == pc::HostKind::kWindow || options.host == pc::HostKind::kTerminal ||
+        options.keys_file) {
+      std::fputs("korvane-update: --batch runs without a screen or a script\n", stderr);
+      return 2;
+    }
+    options.host = pc::HostKind::kHeadless;
+  }
   auto choice = pc::MakeHost(options, pc::HostKind::kTerminal);
   if (!choice.host) {
     std::fprintf(stderr, "korvane-update: %s\n", choice.error.c_str());
@@ -22,6 +36,7 @@ int main(int argc, char** argv) {
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
+  if (batch.batch) return korvane::update::RunBatch(machine, *batch.batch, stdout, stderr);
   korvane::update::UpdateUtility utility(machine, options.program_args);
   return utility.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screen/text/file_ops.h"
 #include "update/update_text.h"
 
 namespace korvane::update {
@@ -16,6 +17,12 @@ RunFiles FilesOfRun(std::string config_file, std::string list_file) {
   files.config = std::move(config_file);
   files.list = std::move(list_file);
   return files;
+}
+
+std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
+  std::string folder = text::ProgramDirectory(dos, dos.GetEnv("PATH"), name);
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
 }
 
 bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOutput& out) {

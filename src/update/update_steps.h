@@ -34,6 +34,11 @@ struct RunFiles {
 };
 RunFiles FilesOfRun(std::string config_file, std::string list_file);
 
+// The folder where a run looks for `name` unless told: the current folder when
+// the file is there, else the first folder along the DOS PATH that holds it,
+// else the root ("\"); always ending in "\".
+std::string FolderOfFile(pc::Dos& dos, std::string_view name);
+
 class UpdateRun {
  public:
   UpdateRun(pc::Dos& dos, ConfigConversion& conversion, VirusImport& import)

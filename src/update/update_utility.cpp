@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "screen/text/file_ops.h"
 #include "screen/text/text_ops.h"
 #include "update/update_text.h"
 
@@ -99,14 +98,8 @@ void UpdateUtility::ExitReport() {
 }
 
 void UpdateUtility::StartUpdateUtility() {
-  search_path_ = machine_.dos().GetEnv("PATH");
-  const auto found_in = [this](std::string_view name) {
-    std::string dir = text::ProgramDirectory(machine_.dos(), search_path_, name);
-    if (dir.empty() || dir.back() != '\\') dir += '\\';
-    return dir;
-  };
-  ConfigPath = found_in(ConfigName.view());
-  ListPath = found_in(ListName.view());
+  ConfigPath = FolderOfFile(machine_.dos(), ConfigName.view());
+  ListPath = FolderOfFile(machine_.dos(), ListName.view());
 }
 
 }  // namespace korvane::update

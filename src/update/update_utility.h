@@ -71,7 +71,6 @@ class UpdateUtility : private RunOutput {
 
   pc::Machine& machine_;
   std::vector<std::string> params_;
-  std::string search_path_;
   // How the run ended: a run-time error's code and address.
   std::optional<pc::RunError> error_;
   // The screen and cursor as they were at start.

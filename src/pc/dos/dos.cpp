@@ -147,6 +147,11 @@ std::optional<std::string> Dos::HostPathOf(std::string_view dos_path) const {
   return r.value.host;
 }
 
+std::optional<std::string> Dos::DosPathOf(const std::string& host_path) const {
+  if (host_path.empty() || host_path[0] == '/') return drives_.DosFormOf(host_path);
+  return drives_.DosFormOf(JoinHostPath(WorkingFolder(), host_path));
+}
+
 // --- files
 
 Dos::OpenFile* Dos::FileOf(DosHandle h) {

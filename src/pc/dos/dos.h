@@ -162,10 +162,9 @@ class Dos {
   // case, a missing last component as given); nullopt for an unmapped drive, a
   // missing folder or a device name.
   std::optional<std::string> HostPathOf(std::string_view dos_path) const;
-  // The DOS form of an absolute host path (most specific drive); nullopt outside them.
-  std::optional<std::string> DosPathOf(const std::string& host_path) const {
-    return drives_.DosFormOf(host_path);
-  }
+  // The DOS form of a host path (most specific drive); nullopt outside them. A
+  // relative path counts from the folder this process was started in.
+  std::optional<std::string> DosPathOf(const std::string& host_path) const;
   // KORVANE_DRIVES for outside programs: "C=/home/ann/work;Z=/".
   std::string DrivesEnvironmentText() const { return drives_.EnvironmentText(); }
 
