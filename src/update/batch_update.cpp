@@ -49,9 +49,8 @@ BatchArguments TakeBatchArguments(int argc, const char* const* argv) {
   BatchOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (!batch) {
-      a.rest.push_back(arg);
-    } else if (arg == "--batch") {
+    if (!batch || arg == "--batch") {
+      if (!batch) a.rest.push_back(arg);
     } else if (arg == "--all") {
       options.filters.IncludeAllViruses = true;
     } else if (arg == "--extinct") {
