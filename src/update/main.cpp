@@ -9,27 +9,41 @@
 #include "pc/host/host_factory.h"
 #include "pc/installed_layout.h"
 #include "pc/machine.h"
+#include "update/batch_update.h"
 #include "update/update_utility.h"
 
 int main(int argc, char** argv) {
-  const auto parsed = pc::ParseHostOptions(argc, argv);
-  if (!parsed.options) {
-    if (!parsed.error.empty()) std::fprintf(stderr, "korvane-update: %s\n", parsed.error.c_str());
+  using korvane::update::BatchUsage;
+  const auto batch = korvane::update::TakeBatchArguments(argc, argv);
+  std::vector<const char*> rest;
+  for (const std::string& arg : batch.rest) rest.push_back(arg.c_str());
+  const auto parsed = pc::ParseHostOptions(static_cast<int>(rest.size()), rest.data());
+  const std::string error = !batch.error.empty() ? batch.error : parsed.error;
+  if (!parsed.options || !error.empty()) {
+    if (!error.empty()) std::fprintf(stderr, "korvane-update: %s\n", error.c_str());
     // --help asks for the text: it goes to standard output.
-    std::fputs(pc::HostOptionsUsage("korvane-update").c_str(),
-               parsed.error.empty() ? stdout : stderr);
-    return parsed.error.empty() ? 0 : 2;
+    std::fputs((pc::HostOptionsUsage("korvane-update") + BatchUsage()).c_str(),
+               error.empty() ? stdout : stderr);
+    return error.empty() ? 0 : 2;
   }
-  const pc::HostOptions& options = *parsed.options;
+  pc::HostOptions options = *parsed.options;
   if (options.show_version) {
     std::puts("korvane-update " KORVANE_VERSION);
     return 0;
   }
+  if (batch.batch) {
+    if (options.host == pc::HostKind::kWindow || options.host == pc::HostKind::kTerminal ||
+        options.keys_file) {
+      std::fputs("korvane-update: --batch runs without a screen or a script\n", stderr);
+      return 2;
+    }
+    options.host = pc::HostKind::kHeadless;
+  }
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
-  if (const std::string error = pc::UseInstalledLayout(options, "KORVANE.CFG", dos_setup);
-      !error.empty()) {
-    std::fprintf(stderr, "korvane-update: %s\n", error.c_str());
+  if (const std::string layout_error = pc::UseInstalledLayout(options, "KORVANE.CFG", dos_setup);
+      !layout_error.empty()) {
+    std::fprintf(stderr, "korvane-update: %s\n", layout_error.c_str());
     return 2;
   }
   auto choice = pc::MakeHost(options, pc::HostKind::kTerminal);
@@ -38,6 +52,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
+  if (batch.batch) return korvane::update::RunBatch(machine, *batch.batch, stdout, stderr);
   korvane::update::UpdateUtility utility(machine, options.program_args);
   return utility.Run();
 }

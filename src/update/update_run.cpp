@@ -1,5 +1,5 @@
-// One update run: the configuration file read (and converted), the catalogue
-// imported, the configuration file written anew, with progress in the output area.
+// One update run on the screen: its progress in the output area, the imported
+// names in the side panel.
 
 #include "base/text/text_ops.h"
 #include "update/update_text.h"
@@ -21,49 +21,9 @@ void UpdateUtility::RunUpdate() {
   panel_x_ = panel_y_ = 1;
   screen.SetCursorShape(screen.StartCursorShape);
 
-  const std::string config_file = ConfigPath.str() + ConfigName.str();
-  const std::string list_file = ListPath.str() + ListName.str();
-  scratch_path_ = ConfigPath.str() + ChangeExtension(ConfigName.view(), "$$$");
-  scratch_.emplace(machine_.dos());
-  scratch_->Assign(scratch_path_);
-  scratch_->Rewrite();
-
   UpdateFailed = false;
-  screen.Write("Reading In Korvane Configuration File . . .  ");
-  switch (LoadConfiguration(machine_.dos(), config_file, conversion)) {
-    case ConfigLoad::kMissing:
-      ReportUpdateError("ERROR : Can't find " + config_file + "! Check file path.");
-      break;
-    case ConfigLoad::kCannotCorrect:
-      ReportUpdateError("ERROR : Can't correct configuration file.");
-      break;
-    case ConfigLoad::kLoaded:
-      screen.WriteLn("DONE");
-      screen.WriteLn();
-      break;
-  }
-  if (!UpdateFailed) {
-    screen.Write("Reading In Virus List . . .  ");
-    if (import.ImportVirusList(machine_.dos(), list_file, *scratch_, Filters, *this)) {
-      screen.WriteLn("DONE");
-      screen.WriteLn();
-    } else {
-      ReportUpdateError("ERROR : Can't find " + list_file + "! Check file path.");
-    }
-  }
-  if (!UpdateFailed) {
-    screen.Write("Writing New Virus List . . .  ");
-    import.WriteNewVirusList(machine_.dos(), config_file, conversion.UpdateConfig,
-                             conversion.OldCleanVirusName.view(), *scratch_, *this);
-    screen.WriteLn("DONE");
-    screen.WriteLn();
-    result_line_ = "Virus List Successfully Updated!";
-    screen.WriteLn(result_line_);
-    screen.WriteLn();
-  }
-  scratch_->Close();
-  scratch_->Erase();
-  scratch_.reset();
+  steps.Run(FilesOfRun(ConfigPath + ConfigName.str(), ListPath + ListName.str()), Filters, *this);
+  if (!UpdateFailed) result_line_ = "Virus List Successfully Updated!";
 
   screen.SetCursorShape(pc::TextScreen::kHiddenCursor);
   screen.WholeScreenWindow();

@@ -1,5 +1,6 @@
 // The update utility's screen: the layout, the main menu and the settings editor.
 
+#include <algorithm>
 #include <array>
 
 #include "base/text/text_ops.h"
@@ -65,9 +66,9 @@ void UpdateUtility::DrawUpdateScreen() {
   for (int k = 1; k <= 6; ++k) {
     screen.WriteAtInColours(31, 4 + k, kSettingLabels[static_cast<std::size_t>(k - 1)], 11, 0);
   }
-  screen.WriteAt(59, 5, ConfigPath.view().substr(0, 20));
+  screen.WriteAt(59, 5, std::string_view(ConfigPath).substr(0, 20));
   screen.WriteAt(59, 6, ConfigName.view());
-  screen.WriteAt(59, 7, ListPath.view().substr(0, 20));
+  screen.WriteAt(59, 7, std::string_view(ListPath).substr(0, 20));
   screen.WriteAt(59, 8, ListName.view());
   screen.WriteAt(59, 9, "NO");
   screen.WriteAt(59, 10, "NO");
@@ -116,12 +117,15 @@ void UpdateUtility::EditSettings() {
       switch (field) {
         case 1:
         case 3: {
-          auto& path = field == 1 ? ConfigPath : ListPath;
+          std::string& path = field == 1 ? ConfigPath : ListPath;
+          // A folder found longer than the field's 80 characters stays whole (up to
+          // the 255 characters of an edited text).
+          const std::size_t capacity = std::clamp<std::size_t>(path.size(), 80, text::kMaxText);
           std::string value =
-              screen.EditTextField(59, row, 80, 20, accepted, exit_keys, path.view());
+              screen.EditTextField(59, row, capacity, 20, accepted, exit_keys, path);
           if (value.empty() || value.back() != '\\') value += '\\';
           path = value;
-          shown = First20(path.view());
+          shown = First20(path);
           break;
         }
         case 2:

@@ -81,4 +81,11 @@ std::string RunErrorDescription(std::uint16_t code) {
   }
 }
 
+std::string RunErrorReport(const pc::RunError& e, std::string_view line_end) {
+  const std::string end(line_end);
+  return "A DOS RUNTIME ERROR OCCURED!" + end + end + "Error Address = $" + HexText4(e.segment) +
+         ":$" + HexText4(e.offset) + end + "Error Code    = " + std::to_string(e.code) + end +
+         "Description   = " + RunErrorDescription(e.code) + end;
+}
+
 }  // namespace korvane::update

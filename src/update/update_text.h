@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/runtime.h"
+
 namespace korvane::update {
 
 // The text trimmed at both ends, preceded by (width - length) div 2 blanks and
@@ -21,5 +23,7 @@ std::string HexText4(std::uint16_t w);
 std::string ChangeExtension(std::string_view name, std::string_view ext);
 // The exit report's description of a run-time error code ("***" for others).
 std::string RunErrorDescription(std::uint16_t code);
+// The exit report of a run-time error: its lines, each ended by `line_end`.
+std::string RunErrorReport(const pc::RunError& e, std::string_view line_end);
 
 }  // namespace korvane::update

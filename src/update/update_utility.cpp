@@ -10,7 +10,10 @@
 namespace korvane::update {
 
 UpdateUtility::UpdateUtility(pc::Machine& machine, std::vector<std::string> params)
-    : screen(machine), machine_(machine), params_(std::move(params)) {}
+    : screen(machine),
+      steps(machine.dos(), conversion, import),
+      machine_(machine),
+      params_(std::move(params)) {}
 
 int UpdateUtility::Run() {
   try {
@@ -34,7 +37,8 @@ int UpdateUtility::Run() {
   ExitSteps.Run();
   // The run's outcome stays readable where the screen goes away at the end.
   if (!result_line_.empty()) machine_.KeepAfterEnd({pc::Cp437ToUtf8(result_line_)});
-  return 0;
+  // A script must be able to tell the error report from a normal end.
+  return error_ ? 1 : 0;
 }
 
 void UpdateUtility::Startup() {
@@ -86,35 +90,20 @@ void UpdateUtility::ExitReport() {
   screen.ClrScr();
   screen.SetCursorShape(screen.StartCursorShape);
   if (error_) {
-    const pc::RunError& e = *error_;
-    const std::string lines = std::string("A DOS RUNTIME ERROR OCCURED!\r\n\r\n") +
-                              "Error Address = $" + HexText4(e.segment) + ":$" +
-                              HexText4(e.offset) + "\r\n" +
-                              "Error Code    = " + std::to_string(e.code) + "\r\n" +
-                              "Description   = " + RunErrorDescription(e.code) + "\r\n";
     // Through the console, so a host whose screen goes away keeps it.
-    machine_.ConsoleWrite(lines);
+    machine_.ConsoleWrite(RunErrorReport(*error_, "\r\n"));
   } else {
     screen.RestoreCells(1, 1, pc::TextScreen::kRows, pc::TextScreen::kColumns, saved_screen_);
     machine_.video().text().SetCursor(saved_column_, saved_row_);
   }
   saved_screen_.clear();
   // A scratch file a run left open (the break chord ended it) goes too.
-  if (scratch_) {
-    scratch_.reset();
-    machine_.dos().Erase(scratch_path_);
-  }
+  steps.DropScratch();
 }
 
 void UpdateUtility::StartUpdateUtility() {
-  search_path_ = machine_.dos().GetEnv("PATH");
-  const auto found_in = [this](std::string_view name) {
-    std::string dir = text::ProgramDirectory(machine_.dos(), search_path_, name);
-    if (dir.empty() || dir.back() != '\\') dir += '\\';
-    return dir;
-  };
-  ConfigPath = found_in(ConfigName.view());
-  ListPath = found_in(ListName.view());
+  ConfigPath = FolderOfFile(machine_.dos(), ConfigName.view());
+  ListPath = FolderOfFile(machine_.dos(), ListName.view());
 }
 
 }  // namespace korvane::update

@@ -15,24 +15,27 @@
 #include "pc/runtime.h"
 #include "update/config_conversion.h"
 #include "update/text_toolkit.h"
+#include "update/update_steps.h"
 #include "update/virus_import.h"
 
 namespace korvane::update {
 
-class UpdateUtility : private ImportProgress {
+class UpdateUtility : private RunOutput {
  public:
   // `params`: the command line (the options "/QUICKCGA" and "/MONO").
   UpdateUtility(pc::Machine& machine, std::vector<std::string> params);
   UpdateUtility(const UpdateUtility&) = delete;
   UpdateUtility& operator=(const UpdateUtility&) = delete;
 
-  // Starts, runs the menu and ends through the exit steps; always 0.
+  // Starts, runs the menu and ends through the exit steps: 0, or 1 after the
+  // run-time error report.
   int Run();
 
-  // The settings.
-  text::FixedString<80> ConfigPath;  // always ends in "\"
+  // The settings. The folders are kept whole, however long (the screen shows
+  // their first characters): a cut one would name another folder.
+  std::string ConfigPath;  // always ends in "\"
   text::FixedString<12> ConfigName{"KORVANE.CFG"};
-  text::FixedString<80> ListPath;  // always ends in "\"
+  std::string ListPath;  // always ends in "\"
   text::FixedString<12> ListName{"VIRLIST.TXT"};
   ImportSettings Filters;
   int UpdateMenuItem = 1;
@@ -42,6 +45,7 @@ class UpdateUtility : private ImportProgress {
   TextToolkit screen;
   ConfigConversion conversion;
   VirusImport import;
+  UpdateRun steps;
   pc::ExitChain ExitSteps;
 
   // The parts of a run, for the menu and for tests.
@@ -53,19 +57,20 @@ class UpdateUtility : private ImportProgress {
   void RunUpdate();
 
  private:
-  // ImportProgress: the run's output.
+  // RunOutput: the run's output area.
+  void Write(std::string_view text) override { screen.Write(text); }
+  void WriteLn(std::string_view text) override { screen.WriteLn(text); }
+  void ReportUpdateError(std::string_view message) override;
   void ShowCount(unsigned n) override;
   void ShowImportedName(std::string_view name) override;
   void Pause(unsigned ms) override { screen.Pause(ms); }
 
-  void ReportUpdateError(std::string_view message);
   void WriteMenuItem(int item, bool highlighted);
   void WriteJoinLine(int row);
   void ExitReport();
 
   pc::Machine& machine_;
   std::vector<std::string> params_;
-  std::string search_path_;
   // How the run ended: a run-time error's code and address.
   std::optional<pc::RunError> error_;
   std::string result_line_;  // the last run's success or error line
@@ -76,9 +81,6 @@ class UpdateUtility : private ImportProgress {
   // The side panel's own cursor during a run (inside its window, from 1).
   int panel_x_ = 1;
   int panel_y_ = 1;
-  // The scratch file of a run, kept open from its start to its end.
-  std::optional<text::DosFile> scratch_;
-  std::string scratch_path_;
 };
 
 }  // namespace korvane::update

@@ -2,9 +2,12 @@
 // The import of the scanner's virus catalogue (VIRLIST.TXT) into a new virus
 // list, and the rewrite of the configuration file with it. Imported records go
 // to a scratch file of 67-byte records in the order they are read; an index of
-// their numbers is kept in name order by binary insertion, every comparison
-// reading the compared name back from the scratch file, so only the index stays
-// in memory however long the list is.
+// their numbers gives the name order. The order is that of a binary insertion
+// of each name as it is read (a name goes before the names equal to it, unless
+// it is not below any name read so far: then it goes behind them), but it is
+// found by one sort when the catalogue is read, from the names kept in memory:
+// inserting into the index and reading each compared name back from the scratch
+// file made a long catalogue's import many times slower than reading it.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +46,12 @@ struct CatalogueLine {
 // Reads one line (as read from the file, at most 255 characters) by its columns.
 CatalogueLine ReadCatalogueLine(std::string_view line, const ImportSettings& settings);
 
+enum class ListImport {
+  kImported,
+  kMissing,       // the file cannot be opened for reading
+  kNotVirusList,  // no "V V V" line: the file is something else (or empty)
+};
+
 // The update run's progress display.
 class ImportProgress {
  public:
@@ -57,17 +66,21 @@ class VirusImport {
   VirusImport();
 
   // Fills `scratch` (open, empty), the index and ImportedCount from the
-  // catalogue at `path`; false when the catalogue cannot be opened for reading.
-  bool ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
-                       const ImportSettings& settings, ImportProgress& progress);
+  // catalogue at `path`.
+  ListImport ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
+                             const ImportSettings& settings, ImportProgress& progress);
   // The name matches none of the 30 built-in names (upper case, trimmed).
   bool IsNewVirusName(const VirusRecord& record) const;
-  // Places scratch record `n` into the index by its name and writes it there;
-  // `n` names are in the index already.
-  void InsertSortedVirus(text::DosFile& scratch, const VirusRecord& record, std::uint16_t n);
-  std::string ReadImportedName(text::DosFile& scratch, std::uint16_t n) const;
+  // Writes `record` as scratch record `n` (records reach the file in blocks;
+  // WriteScratchBlock writes what is left) and notes its name for the index;
+  // `n` records are there already.
+  void AddImportedVirus(text::DosFile& scratch, const VirusRecord& record, std::uint16_t n);
+  void WriteScratchBlock(text::DosFile& scratch);
+  // Fills VirusIndex from the noted names.
+  void SortVirusIndex();
+  std::string_view ReadImportedName(std::uint16_t n) const { return ImportedNames[n].view(); }
   // The new record number of `name` among the imported ones (31 on), or 1.
-  std::uint16_t FindImportedVirus(text::DosFile& scratch, std::string_view name) const;
+  std::uint16_t FindImportedVirus(std::string_view name) const;
   // Writes the configuration file at `path` anew: the header, the built-in
   // records, the imported ones in name order. The new file replaces the old
   // one only once it is whole. A selection beyond the built-in records follows
@@ -79,7 +92,22 @@ class VirusImport {
   std::uint16_t ImportedCount = 0;
   // Entry k (from 1) at [k - 1]: the scratch record of the k-th name in order.
   std::vector<std::uint16_t> VirusIndex;
+  // The name of each scratch record, by record number.
+  std::vector<text::FixedString<24>> ImportedNames;
   std::array<VirusRecord, BuiltInVirusCount> BuiltIns{};
+
+ private:
+  // The built-in names as IsNewVirusName compares them.
+  std::array<std::string, BuiltInVirusCount> builtin_names_;
+  // Records inserted but not yet in the scratch file, from record pending_first_ on:
+  // one write per block instead of one per record.
+  static constexpr std::size_t kScratchBlock = 256;
+  std::vector<std::uint8_t> pending_;
+  std::uint16_t pending_first_ = 0;
+  // By record number: the name went behind the names equal to it.
+  std::vector<bool> goes_behind_;
+  // The record with the greatest name so far.
+  std::uint16_t greatest_ = 0;
 };
 
 }  // namespace korvane::update

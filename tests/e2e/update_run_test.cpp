@@ -1,10 +1,12 @@
-// The update utility run headless: a conversion with an import checked byte for
-// byte, the shell starting on the file it wrote, a missing catalogue, the break
-// chord and the run-time error report.
+// The update utility run headless and in its batch form: a conversion with an
+// import checked byte for byte, the shell starting on the file it wrote, the
+// backup copy, links, long folders, files that are no catalogue, a missing
+// catalogue, the break chord, the run-time error report and the exit statuses.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "support/process.h"
@@ -110,6 +112,128 @@ TEST(UpdateRun, ConvertsAnOldFileImportsTheCatalogueAndTheShellStartsOnIt) {
   EXPECT_EQ(shell.out, "Reading Configuration File . . .\r\n");
 }
 
+ProcessResult Batch(const TempDir& dir, std::vector<std::string> args = {}) {
+  args.insert(args.begin(), {"PATH=/nonexistent", BinPath("korvane-update"), "--batch"});
+  return RunProcess("/usr/bin/env", args, dir.path());
+}
+
+namespace fs = std::filesystem;
+
+TEST(UpdateRun, TheBatchFormWritesWhatTheMenuWritesAndKeepsTheOldFile) {
+  TempDir menu_dir;
+  TempDir batch_dir;
+  for (const TempDir* d : {&menu_dir, &batch_dir}) {
+    WriteFile(*d / "KORVANE.CFG", Config250());
+    WriteFile(*d / "VIRLIST.TXT", kCatalogue);
+  }
+  ASSERT_EQ(Update(menu_dir, "key Enter\nwait 1m\nkey Enter\n").exit_code, 0);
+  const auto r = Batch(batch_dir);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Reading In Korvane Configuration File . . .  DONE\n"
+            "Reading In Virus List . . .  DONE\n"
+            "Writing New Virus List . . .  DONE\n"
+            "Virus List Successfully Updated!\n"
+            "Old Configuration File Kept As KORVANE.BAK\n");
+  EXPECT_EQ(ReadFile(batch_dir / "KORVANE.CFG"), ReadFile(menu_dir / "KORVANE.CFG"));
+  EXPECT_EQ(ReadFile(batch_dir / "KORVANE.CFG").size(), 405u + 32 * 67);
+  // The old file, password and all, for its owner alone.
+  for (const TempDir* d : {&menu_dir, &batch_dir}) {
+    EXPECT_EQ(ReadFile(*d / "KORVANE.BAK"), Config250());
+    EXPECT_EQ(fs::status(*d / "KORVANE.BAK").permissions(), fs::perms(0600));
+    EXPECT_FALSE(fs::exists(*d / "KORVANE.$$$"));
+  }
+  // A second run replaces the backup copy with the file the first one wrote.
+  const std::string first = ReadFile(batch_dir / "KORVANE.CFG");
+  ASSERT_EQ(Batch(batch_dir, {"--all", "--extinct"}).exit_code, 0);
+  EXPECT_EQ(ReadFile(batch_dir / "KORVANE.BAK"), first);
+  EXPECT_EQ(ReadFile(batch_dir / "KORVANE.CFG").size(), 405u + 34 * 67);
+}
+
+TEST(UpdateRun, AFileThatIsNoCatalogueLeavesTheConfigurationAlone) {
+  for (const char* list : {"", "<html><body>Zeta [ZET] CLEAN-UP</body></html>\n"}) {
+    TempDir dir;
+    WriteFile(dir / "KORVANE.CFG", Config250());
+    WriteFile(dir / "VIRLIST.TXT", list);
+    const auto r = Batch(dir);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              "Reading In Korvane Configuration File . . .  DONE\nReading In Virus List . . .\n");
+    EXPECT_EQ(r.err, "ERROR : C:\\VIRLIST.TXT is not a virus list: it has no \"V V V\" line.\n");
+    EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+    EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
+    EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
+  }
+  // The menu says so too, and leaves through "Return to DOS" with status 0.
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  WriteFile(dir / "VIRLIST.TXT", "<html></html>");
+  const auto r = Update(dir, "key Enter\nwait 1m\ntext screen.txt\nkey Down\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const auto rows = Rows(ReadFile(dir / "screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[15].find("ERROR : C:\\VIRLIST.TXT is not a virus list"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+}
+
+TEST(UpdateRun, ALinkedConfigurationStaysLinked) {
+  TempDir dir;
+  fs::create_directory(dir / "store");
+  WriteFile(dir / "store/korvane.cfg", Config250());
+  fs::create_symlink(dir / "store/korvane.cfg", dir / "KORVANE.CFG");
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  ASSERT_EQ(Batch(dir).exit_code, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "KORVANE.CFG"));
+  EXPECT_EQ(ReadFile(dir / "store/korvane.cfg").size(), 405u + 32 * 67);
+  EXPECT_EQ(ReadFile(dir / "KORVANE.BAK"), Config250());
+  // A file with a second name keeps it, and both names see the new list.
+  TempDir other;
+  WriteFile(other / "KORVANE.CFG", Config250());
+  fs::create_hard_link(other / "KORVANE.CFG", other / "second.cfg");
+  WriteFile(other / "VIRLIST.TXT", kCatalogue);
+  ASSERT_EQ(Batch(other, {"--config", other / "KORVANE.CFG"}).exit_code, 0);
+  EXPECT_EQ(fs::hard_link_count(other / "second.cfg"), 2u);
+  EXPECT_EQ(ReadFile(other / "second.cfg").size(), 405u + 32 * 67);
+}
+
+TEST(UpdateRun, FilesFoundAlongALongPathFolderAreReadAndWritten) {
+  TempDir dir;
+  const std::string folder = dir / (std::string(60, 'd') + "/" + std::string(60, 'e'));
+  fs::create_directories(folder);
+  WriteFile(folder + "/KORVANE.CFG", Config250());
+  WriteFile(folder + "/VIRLIST.TXT", kCatalogue);
+  WriteFile(dir / "keys.txt", "key Enter\nwait 1m\nkey Enter\n");
+  const auto r =
+      RunProcess("/usr/bin/env",
+                 {"PATH=" + folder, BinPath("korvane-update"), "--headless", "--keys", "keys.txt"},
+                 dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(folder + "/KORVANE.CFG").size(), 405u + 32 * 67);
+  EXPECT_EQ(ReadFile(folder + "/KORVANE.BAK"), Config250());
+}
+
+TEST(UpdateRun, BatchUsageAndErrorsHaveTheirOwnExitStatus) {
+  TempDir dir;
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  // Wrong usage: 2, before anything is read.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--config"}, {"--window"}, {"--config", "A.TXT"}}) {
+    EXPECT_EQ(Batch(dir, args).exit_code, 2) << args[0];
+  }
+  EXPECT_EQ(RunProcess(BinPath("korvane-update"), {"--all"}, dir.path()).exit_code, 2);
+  // A missing file: 1, the message on standard error.
+  auto r = Batch(dir, {"--config", "sub/../NONE.CFG"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "ERROR : Can't find C:\\NONE.CFG! Check file path.\n");
+  // A run-time error: 1, the report on standard error.
+  WriteFile(dir / "KORVANE.CFG", "KV-03.00 too short");
+  r = Batch(dir);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Error Code    = 100\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
+}
+
 TEST(UpdateRun, AMissingCatalogueLeavesTheFileAndOffersTheSettings) {
   TempDir dir;
   WriteFile(dir / "KORVANE.CFG", Config250());
@@ -139,7 +263,7 @@ TEST(UpdateRun, AShortCurrentHeaderEndsInTheRunTimeErrorReport) {
   WriteFile(dir / "KORVANE.CFG", "KV-03.00 too short");
   WriteFile(dir / "VIRLIST.TXT", kCatalogue);
   const auto r = Update(dir, "key Enter\nwait 1m\n");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   const auto lines = Rows(r.out);
   ASSERT_EQ(lines.size(), 5u) << r.out;
   EXPECT_EQ(lines[0], "A DOS RUNTIME ERROR OCCURED!");

@@ -160,6 +160,35 @@ TEST_F(DosTest, StagedCreationReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 1);
 }
 
+TEST_F(DosTest, StagedCreationWritesThroughLinksAndCanKeepAFilePrivate) {
+  fs::create_directory(dir_ / "real");
+  WriteFile(Host("real/korvane.cfg"), "old");
+  fs::create_symlink(dir_ / "real/korvane.cfg", dir_ / "KORVANE.CFG");
+  WriteFile(Host("shared.cfg"), "old");
+  fs::create_hard_link(dir_ / "shared.cfg", dir_ / "OTHER.CFG");
+  fs::permissions(dir_ / "shared.cfg", fs::perms(0644));
+  Dos& dos = MakeDos();
+  const auto write = [&](const char* name, FilePrivacy privacy) {
+    const auto h = dos.CreateStaged(name, privacy);
+    ASSERT_TRUE(h.ok()) << name;
+    dos.Write(h.value, "new", 3);
+    EXPECT_EQ(dos.Close(h.value), 0);
+  };
+  // A symbolic link stays one; the file it names gets the contents, nothing is left beside it.
+  write("KORVANE.CFG", FilePrivacy::kAsBefore);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "KORVANE.CFG"));
+  EXPECT_EQ(ReadFile(Host("real/korvane.cfg")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator{}), 1);
+  // A file with two names is written in place: both names see the new contents.
+  write("SHARED.CFG", FilePrivacy::kOwnerOnly);
+  EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "new");
+  EXPECT_EQ(fs::hard_link_count(dir_ / "shared.cfg"), 2u);
+  EXPECT_EQ(fs::status(dir_ / "shared.cfg").permissions(), fs::perms(0600));
+  // A new private file is for its owner alone.
+  write("KORVANE.BAK", FilePrivacy::kOwnerOnly);
+  EXPECT_EQ(fs::status(dir_ / "KORVANE.BAK").permissions(), fs::perms(0600));
+}
+
 TEST_F(DosTest, DevicesNulAndCon) {
   Dos& dos = MakeDos();
   const auto nul = dos.Create("C:\\SUB\\NUL.TXT");  // a device in any folder, any extension

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "base/text/record_bytes.h"
+
 #include "core/machine_fixture.h"
 
 namespace korvane::update {
@@ -70,7 +75,10 @@ class CatalogueImport : public ::testing::Test {
   NoProgress progress;
 
   bool Run(const std::string& body, ImportSettings settings = {}) {
-    test::WriteFile(dir / "VIRLIST.TXT", "intro\r\n V V V\r\nheader\r\n" + body);
+    return Import("intro\r\n V V V\r\nheader\r\n" + body, settings) == ListImport::kImported;
+  }
+  ListImport Import(const std::string& file, ImportSettings settings = {}) {
+    test::WriteFile(dir / "VIRLIST.TXT", file);
     scratch.Assign("C:\\KORVANE.$$$");
     scratch.Rewrite();
     return import.ImportVirusList(tm.machine->dos(), "C:\\VIRLIST.TXT", scratch, settings,
@@ -79,7 +87,7 @@ class CatalogueImport : public ::testing::Test {
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (std::uint16_t k = 1; k <= import.ImportedCount; ++k) {
-      names.push_back(import.ReadImportedName(scratch, import.VirusIndex[k - 1]));
+      names.emplace_back(import.ReadImportedName(import.VirusIndex[k - 1]));
     }
     return names;
   }
@@ -95,14 +103,64 @@ TEST_F(CatalogueImport, SortsByBytesKeepsDuplicatesAndSkipsBuiltInNames) {
   // Inside the list a name goes before those equal to it; only at the end after them.
   EXPECT_EQ(import.VirusIndex[3], 3);
   EXPECT_EQ(import.VirusIndex[4], 1);
-  EXPECT_EQ(import.FindImportedVirus(scratch, "Charlie"), 33);
-  EXPECT_EQ(import.FindImportedVirus(scratch, "zulu"), 37);
-  EXPECT_EQ(import.FindImportedVirus(scratch, "CHARLIE"), 1);
+  EXPECT_EQ(import.FindImportedVirus("Charlie"), 33);
+  EXPECT_EQ(import.FindImportedVirus("zulu"), 37);
+  EXPECT_EQ(import.FindImportedVirus("CHARLIE"), 1);
+}
+
+// The index order of inserting each name as it is read by binary insertion
+// into an index: before the names equal to it, behind them only when it is not
+// below the last name in order.
+std::vector<std::uint16_t> InsertedOrder(const std::vector<std::string>& names) {
+  std::vector<std::uint16_t> index;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const auto at = [&](std::size_t k) -> const std::string& { return names[index[k]]; };
+    std::size_t place = index.size();
+    if (!index.empty() && names[n] < at(index.size() - 1)) {
+      place = 0;
+      while (at(place) < names[n]) ++place;
+    }
+    index.insert(index.begin() + static_cast<std::ptrdiff_t>(place), static_cast<std::uint16_t>(n));
+  }
+  return index;
+}
+
+TEST_F(CatalogueImport, OrderIsThatOfInsertingEachNameAsRead) {
+  // Few distinct names, so that equal ones meet in every position.
+  std::mt19937 rng(11);
+  std::vector<std::string> names;
+  std::string body;
+  for (int i = 0; i < 400; ++i) {
+    names.push_back(std::string(1, "ABCab"[rng() % 5]) + (rng() % 2 ? "x" : ""));
+    body += names.back() + " [" + std::to_string(i) + "] CLEAN\r\n";
+  }
+  ASSERT_TRUE(Run(body));
+  ASSERT_EQ(import.ImportedCount, names.size());
+  const std::vector<std::uint16_t> expected = InsertedOrder(names);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), import.VirusIndex.begin()));
+  // The scratch file holds every record, in the order read.
+  ASSERT_EQ(scratch.FileSize(), names.size() * 67u);
+  std::array<std::uint8_t, 67> bytes{};
+  scratch.Seek(399 * 67);
+  scratch.BlockRead(bytes.data(), 67);
+  EXPECT_EQ(text::FromBytes<VirusRecord>(bytes).Name, names[399]);
+}
+
+TEST_F(CatalogueImport, AFileWithoutTheMarkerLineIsNoVirusList) {
+  for (const char* file : {"", "<html><body>Alpha [A] CLEAN</body></html>\r\n",
+                           "V V  V\r\nheader\r\nAlpha [A] CLEAN\r\n", "v v v\r\nAlpha [A] CLEAN"}) {
+    EXPECT_EQ(Import(file), ListImport::kNotVirusList) << file;
+    EXPECT_EQ(scratch.FileSize(), 0u);
+  }
+  // The marker anywhere in a line counts; an empty list behind it is a list.
+  EXPECT_EQ(Import("xV V Vx"), ListImport::kImported);
+  EXPECT_EQ(import.ImportedCount, 0);
 }
 
 TEST_F(CatalogueImport, MissingFileAndTheLimit) {
   VirusImport other;
-  EXPECT_FALSE(other.ImportVirusList(tm.machine->dos(), "C:\\NONE.TXT", scratch, {}, progress));
+  EXPECT_EQ(other.ImportVirusList(tm.machine->dos(), "C:\\NONE.TXT", scratch, {}, progress),
+            ListImport::kMissing);
   std::string body;
   for (int i = 0; i < 15975; ++i) body += "V" + std::to_string(100000 + i) + " [X] CLEAN\r\n";
   ASSERT_TRUE(Run(body));

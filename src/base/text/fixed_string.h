@@ -53,9 +53,9 @@ class FixedString {
   constexpr void Assign(std::string_view s) {
     const std::size_t n = s.size() < N ? s.size() : N;
     bytes_[0] = static_cast<std::uint8_t>(n);
-    for (std::size_t i = 0; i < N; ++i) {
-      bytes_[i + 1] = i < n ? static_cast<std::uint8_t>(s[i]) : 0;
-    }
+    // Two plain loops, which compilers turn into block moves.
+    for (std::size_t i = 0; i < n; ++i) bytes_[i + 1] = static_cast<std::uint8_t>(s[i]);
+    for (std::size_t i = n; i < N; ++i) bytes_[i + 1] = 0;
   }
 
   std::array<std::uint8_t, N + 1> bytes_{};

@@ -147,6 +147,11 @@ std::optional<std::string> Dos::HostPathOf(std::string_view dos_path) const {
   return r.value.host;
 }
 
+std::optional<std::string> Dos::DosPathOf(const std::string& host_path) const {
+  if (host_path.empty() || host_path[0] == '/') return drives_.DosFormOf(host_path);
+  return drives_.DosFormOf(JoinHostPath(WorkingFolder(), host_path));
+}
+
 // --- files
 
 Dos::OpenFile* Dos::FileOf(DosHandle h) {
@@ -213,14 +218,15 @@ DosResult<DosHandle> Dos::Open(std::string_view path, OpenMode mode) {
 }
 
 DosResult<DosHandle> Dos::Create(std::string_view path, std::uint8_t attributes) {
-  return CreateFile(path, attributes, false);
+  return CreateFile(path, attributes, false, FilePrivacy::kAsBefore);
 }
 
-DosResult<DosHandle> Dos::CreateStaged(std::string_view path) {
-  return CreateFile(path, 0, true);
+DosResult<DosHandle> Dos::CreateStaged(std::string_view path, FilePrivacy privacy) {
+  return CreateFile(path, 0, true, privacy);
 }
 
-DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes, bool staged) {
+DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes, bool staged,
+                                     FilePrivacy privacy) {
   const auto r = Resolve(path);
   if (!r.ok()) return {r.error == kFileNotFound ? kPathNotFound : r.error, 0};
   if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, OpenMode::kReadWrite);
@@ -237,19 +243,29 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
     if (f.fd < 0) return {FromErrno(errno, true), 0};
   } else {
     mode_t file_mode = static_cast<mode_t>(0666 & ~file_mode_mask_);
+    std::string target = r.value.host;
     if (r.value.exists) {
       // Replacing a file one may not write is refused, as creating over it would be.
-      if (access(r.value.host.c_str(), W_OK) != 0) return {FromErrno(errno, true), 0};
+      if (access(target.c_str(), W_OK) != 0) return {FromErrno(errno, true), 0};
+      // Through a link, the file it names is the one replaced, beside itself.
+      if (char* real = realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+      }
       struct stat st {};
-      if (stat(r.value.host.c_str(), &st) == 0) file_mode = st.st_mode & 07777;
+      if (stat(target.c_str(), &st) == 0) {
+        file_mode = st.st_mode & 07777;
+        f.staged_in_place = st.st_nlink > 1;
+      }
     }
     if (read_only) file_mode &= static_cast<mode_t>(~0222);
-    const auto [folder, name] = SplitHostPath(r.value.host);
+    if (privacy == FilePrivacy::kOwnerOnly) file_mode &= 0700;
+    const auto [folder, name] = SplitHostPath(target);
     std::string temp = JoinHostPath(folder, "." + name + ".XXXXXX");
     f.fd = mkostemp(temp.data(), O_CLOEXEC);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
     fchmod(f.fd, file_mode);
-    f.staged_target = r.value.host;
+    f.staged_target = target;
     f.staged_temp = temp;
   }
   handles_[slot.value] = f;
@@ -351,12 +367,55 @@ std::uint16_t Dos::Close(DosHandle h) {
     if (close(f->fd) != 0 && error == kNone) error = FromErrno(errno, true);
   }
   if (!f->staged_temp.empty()) {
-    if (error == kNone && rename(f->staged_temp.c_str(), f->staged_target.c_str()) != 0) {
-      error = FromErrno(errno, true);
+    if (f->staged_in_place) {
+      if (error == kNone) error = PutStagedInPlace(*f);
+      unlink(f->staged_temp.c_str());
+    } else {
+      if (error == kNone && rename(f->staged_temp.c_str(), f->staged_target.c_str()) != 0) {
+        error = FromErrno(errno, true);
+      }
+      if (error != kNone) unlink(f->staged_temp.c_str());
     }
-    if (error != kNone) unlink(f->staged_temp.c_str());
   }
   *f = OpenFile{};
+  return error;
+}
+
+std::uint16_t Dos::PutStagedInPlace(const OpenFile& f) {
+  const int from = open(f.staged_temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return FromErrno(errno, false);
+  const int to = open(f.staged_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (to < 0) {
+    const std::uint16_t error = FromErrno(errno, true);
+    close(from);
+    return error;
+  }
+  std::uint16_t error = kNone;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = FromErrno(errno, false);
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = write(to, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        error = w < 0 && !DiskFull(errno) ? FromErrno(errno, true) : kDiskWriteError;
+        break;
+      }
+      done += w;
+    }
+    if (error != kNone) break;
+  }
+  struct stat st {};
+  if (error == kNone && fstat(from, &st) == 0) fchmod(to, st.st_mode & 07777);
+  if (error == kNone && fsync(to) != 0) error = FromErrno(errno, true);
+  if (close(to) != 0 && error == kNone) error = FromErrno(errno, true);
+  close(from);
   return error;
 }
 

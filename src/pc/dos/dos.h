@@ -48,6 +48,9 @@ struct DosResult {
 // Access codes of the open call.
 enum class OpenMode : std::uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum class SeekFrom : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+// Who may read a file that CreateStaged makes: whoever the old file (or the host's
+// default) lets, or its owner alone, for a file that holds a password.
+enum class FilePrivacy : std::uint8_t { kAsBefore, kOwnerOnly };
 
 // File attributes.
 namespace attr {
@@ -104,8 +107,12 @@ class Dos {
   DosResult<DosHandle> Create(std::string_view path, std::uint8_t attributes = 0);
   // Creates as Create does, but the new contents appear under the name only when
   // the handle is closed; until then (and when the handle is abandoned) the old
-  // file stays as it was.
-  DosResult<DosHandle> CreateStaged(std::string_view path);
+  // file stays as it was. A name that is a symbolic link keeps being one: the
+  // new contents replace the file it names. A file with other names (hard
+  // links) keeps them: it is written over in place at the close, once the new
+  // contents are whole; a failure then leaves it part-written.
+  DosResult<DosHandle> CreateStaged(std::string_view path,
+                                    FilePrivacy privacy = FilePrivacy::kAsBefore);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
@@ -155,10 +162,9 @@ class Dos {
   // case, a missing last component as given); nullopt for an unmapped drive, a
   // missing folder or a device name.
   std::optional<std::string> HostPathOf(std::string_view dos_path) const;
-  // The DOS form of an absolute host path (most specific drive); nullopt outside them.
-  std::optional<std::string> DosPathOf(const std::string& host_path) const {
-    return drives_.DosFormOf(host_path);
-  }
+  // The DOS form of a host path (most specific drive); nullopt outside them. A
+  // relative path counts from the folder this process was started in.
+  std::optional<std::string> DosPathOf(const std::string& host_path) const;
   // KORVANE_DRIVES for outside programs: "C=/home/ann/work;Z=/".
   std::string DrivesEnvironmentText() const { return drives_.EnvironmentText(); }
 
@@ -177,6 +183,7 @@ class Dos {
     OpenMode mode = OpenMode::kReadWrite;
     std::string staged_target;  // host path the staged contents go to at close
     std::string staged_temp;
+    bool staged_in_place = false;  // copied over the target rather than renamed
   };
 
   DosResult<Resolved> Resolve(std::string_view dos_path) const;
@@ -184,7 +191,10 @@ class Dos {
   std::vector<std::string> CurrentDirParts(char drive) const;
   DosResult<DosHandle> FreeHandle() const;
   DosResult<DosHandle> OpenDevice(DosDevice device, OpenMode mode);
-  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, bool staged);
+  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, bool staged,
+                                  FilePrivacy privacy);
+  // Puts a staged file's whole contents in place at its close; a DOS error code.
+  static std::uint16_t PutStagedInPlace(const OpenFile& f);
   OpenFile* FileOf(DosHandle h);
 
   const MachineProfile& profile_;

@@ -1,0 +1,106 @@
+#include "update/update_steps.h"
+
+#include <array>
+
+#include "base/text/file_ops.h"
+#include "update/update_text.h"
+
+namespace korvane::update {
+
+RunFiles FilesOfRun(std::string config_file, std::string list_file) {
+  const std::size_t slash = config_file.rfind('\\');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : config_file.substr(0, slash + 1);
+  RunFiles files;
+  files.scratch = folder + ChangeExtension(config_file, "$$$");
+  files.backup = folder + ChangeExtension(config_file, "BAK");
+  files.config = std::move(config_file);
+  files.list = std::move(list_file);
+  return files;
+}
+
+std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
+  std::string folder = text::ProgramDirectory(dos, dos.GetEnv("PATH"), name);
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOutput& out) {
+  scratch_path_ = files.scratch;
+  scratch_.emplace(dos_);
+  scratch_->Assign(scratch_path_);
+  scratch_->Rewrite();
+
+  bool ok = true;
+  const auto fail = [&](std::string_view message) {
+    out.ReportUpdateError(message);
+    ok = false;
+  };
+  const auto done = [&] {
+    out.WriteLn("DONE");
+    out.WriteLn();
+  };
+  out.Write("Reading In Korvane Configuration File . . .  ");
+  switch (LoadConfiguration(dos_, files.config, conversion_)) {
+    case ConfigLoad::kMissing:
+      fail("ERROR : Can't find " + files.config + "! Check file path.");
+      break;
+    case ConfigLoad::kCannotCorrect:
+      fail("ERROR : Can't correct configuration file.");
+      break;
+    case ConfigLoad::kLoaded:
+      done();
+      break;
+  }
+  if (ok) {
+    out.Write("Reading In Virus List . . .  ");
+    switch (import_.ImportVirusList(dos_, files.list, *scratch_, filters, out)) {
+      case ListImport::kMissing:
+        fail("ERROR : Can't find " + files.list + "! Check file path.");
+        break;
+      case ListImport::kNotVirusList:
+        fail("ERROR : " + files.list + " is not a virus list: it has no \"V V V\" line.");
+        break;
+      case ListImport::kImported:
+        done();
+        break;
+    }
+  }
+  if (ok) {
+    KeepBackup(files);
+    out.Write("Writing New Virus List . . .  ");
+    import_.WriteNewVirusList(dos_, files.config, conversion_.UpdateConfig,
+                              conversion_.OldCleanVirusName.view(), *scratch_, out);
+    done();
+    out.WriteLn("Virus List Successfully Updated!");
+    out.WriteLn("Old Configuration File Kept As " + ChangeExtension(files.backup, "BAK"));
+    out.WriteLn();
+  }
+  scratch_->Close();
+  scratch_->Erase();
+  scratch_.reset();
+  return ok;
+}
+
+void UpdateRun::DropScratch() {
+  if (!scratch_) return;
+  scratch_.reset();
+  dos_.Erase(scratch_path_);
+}
+
+void UpdateRun::KeepBackup(const RunFiles& files) {
+  text::DosFile from(dos_);
+  from.Assign(files.config);
+  from.Reset(pc::OpenMode::kRead);
+  text::DosFile to(dos_);
+  to.Assign(files.backup);
+  to.RewriteStaged(pc::FilePrivacy::kOwnerOnly);
+  std::array<std::uint8_t, 4096> block{};
+  while (const std::uint32_t n = from.BlockReadSome(block.data(), block.size())) {
+    to.BlockWrite(block.data(), n);
+  }
+  to.Close();
+  from.Close();
+}
+
+}  // namespace korvane::update
