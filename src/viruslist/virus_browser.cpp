@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "viruslist/virus_storage.h"
@@ -128,7 +129,7 @@ void VirusBrowser::Browse(int x, int y, std::uint16_t& number) {
   if (!editor) {
     // A picker: Add, Edit and Remove are not offered.
     for (int k = 0; k < 3; ++k) {
-      graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 2);
+      graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(kMsgListButtons, k + 1), 2);
     }
   }
   Browser browser(*this, x, y, number);
