@@ -212,7 +212,7 @@ TEST_F(CaptureTest, BreaksAreSeenInCompletedLines) {
 }
 
 // Records tones and the clock as the speaker sounds.
-class ToneHost : public test::QuietHost {
+class ToneHost : public pc::NullHost {
  public:
   void Tone(unsigned hz) override { tones.push_back(hz); }
   void Silence() override { tones.push_back(0); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "pc/host.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 
 namespace korvane::screen {
@@ -17,9 +17,8 @@ struct DrawnText {
   std::string text;
 };
 
-class RecordingHost : public pc::Host {
+class RecordingHost : public pc::NullHost {
  public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
   void TextDrawn(int x, int y, int style, std::string_view text) override {
     drawn.push_back({x, y, style, std::string(text)});
   }
