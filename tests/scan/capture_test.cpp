@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "scan/output_view.h"
 #include "screen/graphics_screen.h"
 

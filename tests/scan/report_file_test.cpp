@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "pc/runtime.h"
 
 namespace korvane {

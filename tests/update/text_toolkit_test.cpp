@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane::update {
 namespace {
