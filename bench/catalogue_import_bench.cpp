@@ -10,16 +10,12 @@
 #include <string>
 
 #include "base/text/dos_file.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 #include "update/text_lines.h"
 #include "update/virus_import.h"
 
 namespace {
-
-class BenchHost : public pc::Host {
- public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
-};
 
 struct NoProgress : korvane::update::ImportProgress {
   void ShowCount(unsigned) override {}
@@ -56,7 +52,7 @@ struct Fixture {
     std::filesystem::remove_all(folder);
   }
   std::string folder;
-  BenchHost host;
+  pc::NullHost host;
   std::unique_ptr<pc::Machine> machine;
 };
 

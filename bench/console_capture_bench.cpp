@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/dos/program_runner.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 #include "pipe_baseline.h"
 
@@ -22,11 +23,6 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t kFixtureBytes = 4 * 1024 * 1024;
-
-class QuietHost : public pc::Host {
- public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
-};
 
 // A file of scanner-like lines for the program to print, made for each benchmark.
 class CaptureFixture : public benchmark::Fixture {
@@ -52,7 +48,7 @@ std::string TestProgram() {
 }
 
 BENCHMARK_DEFINE_F(CaptureFixture, ThroughTerminal)(benchmark::State& state) {
-  QuietHost host;
+  pc::NullHost host;
   pc::Machine machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host);
   pc::ProgramCall call;
   call.path = TestProgram();

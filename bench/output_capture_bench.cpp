@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pc/dos/program_runner.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 #include "scan/capture.h"
 #include "scan/output_view.h"
@@ -32,11 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class QuietHost : public pc::Host {
- public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
-};
 
 std::size_t RunBytes() {
   std::size_t megabytes = 50;
@@ -99,7 +95,7 @@ struct Shell {
     graphics.InitGraphics(machine);
     capture.SetView(&view);
   }
-  QuietHost host;
+  pc::NullHost host;
   pc::Machine machine;
   korvane::screen::GraphicsScreen graphics;
   korvane::GraphicsOutputView view{machine, graphics};

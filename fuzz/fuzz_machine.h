@@ -10,14 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 
 namespace korvane::fuzz {
-
-class SilentHost : public pc::Host {
- public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override { RequestClose(); }
-};
 
 struct FuzzMachine {
   FuzzMachine() {
@@ -26,8 +22,8 @@ struct FuzzMachine {
     folder = tmpl;
     pc::DosSetup setup;
     setup.start_folder = folder;
-    machine = std::make_unique<pc::Machine>(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host,
-                                            setup);
+    machine =
+        std::make_unique<pc::Machine>(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host, setup);
   }
   ~FuzzMachine() {
     machine.reset();
@@ -42,7 +38,7 @@ struct FuzzMachine {
   }
 
   std::string folder;
-  SilentHost host;
+  pc::NullHost host;
   std::unique_ptr<pc::Machine> machine;
 };
 

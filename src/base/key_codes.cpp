@@ -1,5 +1,7 @@
 #include "base/key_codes.h"
 
+#include "pc/input/keyboard.h"
+
 namespace korvane::screen {
 namespace {
 
@@ -60,6 +62,12 @@ KeyCodeValue KeyCodeOfChar(std::uint8_t ch) {
   if (ch >= 1 && ch <= 31) return kcControl;
   if (ch >= '0' && ch <= '9') return kcDigit;
   return kcChar;
+}
+
+DecodedKey DecodeKeyWord(std::uint16_t word) {
+  const auto [ch, scan] = pc::SplitKeyWord(word);
+  if (ch == 0) return {0, KeyCodeOfScanCode(scan)};
+  return {ch, KeyCodeOfChar(ch)};
 }
 
 std::uint8_t ItemOfKeyCode(KeyCodeValue code) {

@@ -54,6 +54,14 @@ const std::array<std::uint8_t, kExtendedKeyCount>& ExtendedKeyList();
 KeyCodeValue KeyCodeOfScanCode(std::uint8_t scan_code);
 // The KeyCode of a typed character 1..255.
 KeyCodeValue KeyCodeOfChar(std::uint8_t ch);
+
+// A BIOS key word as both programs' key readers take it: the character (0 for
+// an extended key, also one the enhanced keyboard marks with E0) and its KeyCode.
+struct DecodedKey {
+  std::uint8_t ch;
+  KeyCodeValue code;
+};
+DecodedKey DecodeKeyWord(std::uint16_t word);
 // 0 below kcItem1, else the row number the code stands for.
 std::uint8_t ItemOfKeyCode(KeyCodeValue code);
 

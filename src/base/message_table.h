@@ -29,6 +29,14 @@ std::string_view MessageSignature();
 
 // Text number base[section] + item; items count from 1 within the section.
 std::string GetMessage(int section, int item);
+// A text's place in the table (base/message_ids.h names them).
+struct MessageId {
+  int section;
+  int item;
+};
+inline std::string GetMessage(MessageId id) {
+  return GetMessage(id.section, id.item);
+}
 
 // The text with the first occurrence of `pattern` replaced (cut at 255
 // characters); unchanged when the pattern does not occur.

@@ -1,5 +1,6 @@
 #include "core/dos_shell.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "core/shell.h"
 #include "pc/dos/program_runner.h"
@@ -11,7 +12,7 @@ void DosShell(Shell& shell) {
   pc::Machine& machine = shell.machine;
   shell.windows.SaveScreen(true);
   // The interpreter's prompt follows on the same line.
-  machine.ConsoleWrite(GetMessage(21, 1));
+  machine.ConsoleWrite(GetMessage(kMsgTypeExit));
 
   const std::string& interpreter = shell.config.CommandInterpreter;
   if (interpreter.empty()) {

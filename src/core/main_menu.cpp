@@ -1,5 +1,6 @@
 #include "core/main_menu.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "core/shell.h"
@@ -36,7 +37,7 @@ void MainMenu::StartupScreen() {
 
 void MainMenu::TakeHotKeys() {
   for (int i = 1; i <= kItemCount; ++i) {
-    const std::string text = GetMessage(2, i);
+    const std::string text = GetMessage(kMsgMenuTitles, i);
     MenuHotKeys[static_cast<std::size_t>(i - 1)] =
         text.empty() ? 0 : UpperChar(static_cast<std::uint8_t>(text[0]));
   }
@@ -74,7 +75,7 @@ void MainMenu::Pass() {
   keys.AddZone(2, 1, 13, 10, kSaverKey, kcChar);
   for (int i = 1; i <= kItemCount; ++i) {
     const int x = kMenuTitleX[static_cast<std::size_t>(i - 1)];
-    const int width = 8 * static_cast<int>(GetMessage(2, i).size());
+    const int width = 8 * static_cast<int>(GetMessage(kMsgMenuTitles, i).size());
     keys.AddZone(x, 1, x + width - 1, 10, MenuHotKeys[static_cast<std::size_t>(i - 1)], kcChar);
   }
   keys.AddZoneColumn(496, 143, 635, 14, kcF1, kcF4);
@@ -117,7 +118,7 @@ void MainMenu::RunItem() {
   Dialogs& dialogs = s.dialogs;
   dialogs.ClearPanel();
   if (MenuItem <= kSetUpItem) {
-    dialogs.ShowPanelLine(2, GetMessage(2, MenuItem));
+    dialogs.ShowPanelLine(2, GetMessage(kMsgMenuTitles, MenuItem));
     dialogs.ShowPanelLine(4, MenuItem == kInformationItem ? kPanelScreen : kPanelMenu);
   }
   s.graphics.ShowPanelIcon(s.machine, kItemPicture[static_cast<std::size_t>(MenuItem - 1)]);
@@ -176,8 +177,8 @@ void MainMenu::RunQuitQuestion() {
   Shell& s = shell_;
   Dialogs& dialogs = s.dialogs;
   s.graphics.ShowPanelIcon(s.machine, kQuestionPicture);
-  dialogs.ShowPanelLine(1, GetMessage(16, 7));
-  dialogs.ShowPanelLine(2, GetMessage(16, 8));
+  dialogs.ShowPanelLine(1, GetMessage(kMsgPanelQuit));
+  dialogs.ShowPanelLine(2, GetMessage(kMsgPanelAreYouSure));
   QuitRequested = dialogs.AskYesNo(514, 63, false);
   dialogs.ShowPanelLine(4, dialogs.YesNoText[QuitRequested ? 1 : 0]);
   if (QuitRequested && s.config.ConfigChanged) AskSaveConfig();
@@ -186,8 +187,8 @@ void MainMenu::RunQuitQuestion() {
 void MainMenu::AskSaveConfig() {
   Dialogs& dialogs = shell_.dialogs;
   dialogs.OpenMessageBox();
-  dialogs.ShowMessageLine(2, GetMessage(17, 13));
-  dialogs.ShowMessageLine(4, GetMessage(17, 14));
+  dialogs.ShowMessageLine(2, GetMessage(kMsgConfigChanged));
+  dialogs.ShowMessageLine(4, GetMessage(kMsgSaveConfig));
   const bool save = dialogs.AskYesNo(316, 115, true);
   dialogs.CloseMessageBox();
   if (save) shell_.config.SaveConfig(true);

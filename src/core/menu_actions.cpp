@@ -3,6 +3,7 @@
 
 #include "core/main_menu.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "core/dos_shell.h"
 #include "core/password_prompt.h"
@@ -79,7 +80,7 @@ void MainMenu::StartupBanner() {
   // that names no drive.
   s.capture.StartCapture(false, "\x04");
   for (int i = 1; i <= 5; ++i) {
-    std::string line = GetMessage(15, i);
+    std::string line = GetMessage(kMsgBanner, i);
     if (line.size() > 60) line.resize(60);
     line = ReplaceFirst("*", kVersionText, ReplaceFirst("&", kEditionName, line));
     s.machine.ConsoleWrite(line + "\r\n");

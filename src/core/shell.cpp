@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "core/command_line.h"
 #include "core/master_value.h"
@@ -69,9 +70,9 @@ void Shell::Startup() {
 
 void Shell::ShowSaveStatus() {
   dialogs.ClearPanel();
-  dialogs.ShowPanelLine(2, GetMessage(16, 4));
-  dialogs.ShowPanelLine(3, GetMessage(16, 5));
-  dialogs.ShowPanelLine(4, GetMessage(16, 6));
+  dialogs.ShowPanelLine(2, GetMessage(kMsgPanelWriting));
+  dialogs.ShowPanelLine(3, GetMessage(kMsgPanelConfiguration));
+  dialogs.ShowPanelLine(4, GetMessage(kMsgPanelFile));
   graphics.ShowPanelIcon(machine, screen::kDiskettePicture);
 }
 
@@ -128,22 +129,22 @@ void Shell::ExitHandler() {
   machine.video().SetBiosMode(core.StartTextMode);
   if (core.StartupFailures != 0 || termination.ExitCode == 255) {
     if (termination.ExitCode == 255) core.StartupFailures |= startup_failure::kObsoleteConfig;
-    WriteLine(GetMessage(18, 1));
+    WriteLine(GetMessage(kMsgCannotRun));
     WriteLine();
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
     if (bits & kOverlay) WriteLine("Can't find program overlay file");
-    if (bits & kAdapter) WriteLine(ReplaceFirst("*", "EGA", GetMessage(18, 2)));
-    if (bits & kDosVersion) WriteLine(GetMessage(18, 3));
-    if (bits & kVideoBuffer) WriteLine(GetMessage(18, 4));
-    if (bits & kObsoleteConfig) WriteLine(GetMessage(18, 5));
+    if (bits & kAdapter) WriteLine(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
+    if (bits & kDosVersion) WriteLine(GetMessage(kMsgDosVersionRequired));
+    if (bits & kVideoBuffer) WriteLine(GetMessage(kMsgNoBufferMemory));
+    if (bits & kObsoleteConfig) WriteLine(GetMessage(kMsgObsoleteConfig));
   } else if (termination.ExitCode != 0 && termination.Error) {
     const pc::RunError& e = *termination.Error;
-    WriteLine(GetMessage(19, 1));
+    WriteLine(GetMessage(kMsgRunTimeError));
     WriteLine();
-    WriteLine(GetMessage(19, 2) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
-    WriteLine(GetMessage(19, 3) + " " + std::to_string(termination.ExitCode));
-    WriteLine(GetMessage(19, 4) + " " + ErrorText(e.code));
+    WriteLine(GetMessage(kMsgErrorAddress) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
+    WriteLine(GetMessage(kMsgErrorCode) + " " + std::to_string(termination.ExitCode));
+    WriteLine(GetMessage(kMsgErrorDescription) + " " + ErrorText(e.code));
   }
   ReleaseExpandedMemory(machine, buffer);
   // The run time's own steps print nothing more; the process ends with code 0.

@@ -1,5 +1,6 @@
 #include "scan/options_dialog.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "viruslist/virus_storage.h"
@@ -59,7 +60,7 @@ void OptionsDialog::DrawOkCancelTexts(int style) {
   GraphicsScreen& g = parts_.graphics;
   for (int k = 0; k < 2; ++k) {
     g.DrawText(parts_.machine, x_ + layout_.ok_cancel_dx + 8, y_ + 4 + 13 * k,
-               GetMessage(14, 4 + k), style);
+               GetMessage(k == 0 ? kMsgOkayKey : kMsgCancelKey), style);
   }
 }
 

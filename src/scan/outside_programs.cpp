@@ -1,5 +1,6 @@
 #include "scan/outside_programs.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/file_ops.h"
 #include "pc/dos/program_runner.h"
@@ -15,7 +16,6 @@ using screen::kPrescriptionPicture;
 using screen::kSkullPicture;
 
 constexpr int kPanelTexts = 16;
-constexpr int kMessageTexts = 17;
 
 }  // namespace
 
@@ -26,12 +26,12 @@ bool ProgramFileExists(pc::Dos& dos, std::string_view path) {
   return true;
 }
 
-bool OutsidePrograms::AskToGoOnWithCleanUp(int first_text) {
+bool OutsidePrograms::AskToGoOnWithCleanUp(MessageId first_text) {
   screen::Dialogs& dialogs = dialogs_;
   dialogs.OpenMessageBox();
-  dialogs.ShowMessageLine(2, GetMessage(kMessageTexts, first_text));
-  dialogs.ShowMessageLine(4, GetMessage(kMessageTexts, 8));
-  dialogs.ShowMessageLine(5, GetMessage(kMessageTexts, 9));
+  dialogs.ShowMessageLine(2, GetMessage(first_text));
+  dialogs.ShowMessageLine(4, GetMessage(kMsgGoOnWithCleanUp1));
+  dialogs.ShowMessageLine(5, GetMessage(kMsgGoOnWithCleanUp2));
   dialogs.Beep();
   const bool yes = dialogs.AskYesNo(316, 115, true);
   dialogs.CloseMessageBox();
@@ -77,7 +77,7 @@ void OutsidePrograms::RunScanner(std::string_view target) {
     return;
   }
   dialogs.ClearPanel();
-  dialogs.ShowPanelLine(2, GetMessage(kPanelTexts, 9));
+  dialogs.ShowPanelLine(2, GetMessage(kMsgPanelRunning));
   dialogs.ShowPanelLine(4, call.caption);
   graphics_.ShowPanelIcon(machine_, kInsectPicture);
 
@@ -106,8 +106,8 @@ void OutsidePrograms::RunDisinfector(std::string_view target, std::string_view v
     return;
   }
   dialogs.ClearPanel();
-  dialogs.ShowPanelLine(2, GetMessage(kPanelTexts, 12));
-  dialogs.ShowPanelLine(4, GetMessage(kPanelTexts, 13));
+  dialogs.ShowPanelLine(2, GetMessage(kMsgPanelRunningClean));
+  dialogs.ShowPanelLine(4, GetMessage(kMsgPanelCleanUp));
   graphics_.ShowPanelIcon(machine_, kPrescriptionPicture);
   const CleanCall call = CleanCommandLine(config_, target, virus_id, from_dialog);
   RunOutsideProgram(program, call.tail, target, false, r.CleanReportFile.view(),
@@ -132,7 +132,7 @@ void OutsidePrograms::RunCleanUpQueue() {
       RunDisinfector(entry.Target.view(), entry.VirusId.view(), false);
     }
     if (capture_.BreakSeen() && !queue.Empty()) {
-      go_on = AskToGoOnWithCleanUp(6);  // "User aborted Clean Up with Ctrl-Break"
+      go_on = AskToGoOnWithCleanUp(kMsgCleanUpAborted);
     } else {
       go_on = scan_.LastDosError == 0;
     }
@@ -143,7 +143,7 @@ void OutsidePrograms::RunCleanUpQueue() {
 void OutsidePrograms::CheckCleanUpQueue() {
   scan_.QueueChoice = false;
   if (capture_.Queue().Empty()) return;
-  scan_.QueueChoice = AskToGoOnWithCleanUp(7);  // "CLEAN UP QUEUE STILL HAS DATA!"
+  scan_.QueueChoice = AskToGoOnWithCleanUp(kMsgQueueHasData);
   if (scan_.QueueChoice) RunCleanUpQueue();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/config.h"
+#include "base/message_table.h"
 #include "base/text/fixed_string.h"
 #include "base/virus_record.h"
 #include "pc/dos/dos.h"
@@ -67,7 +68,7 @@ class OutsidePrograms {
  private:
   // "... Do you wish to continue with the / Clean Up sequence?" with Yes
   // preselected; true for Yes.
-  bool AskToGoOnWithCleanUp(int first_text);
+  bool AskToGoOnWithCleanUp(MessageId first_text);
   void ShowCleanUpVirus();
 
   pc::Machine& machine_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/dos_file.h"
 #include "base/text/file_ops.h"
@@ -76,7 +77,7 @@ std::string ZeroPad(unsigned number, std::size_t width) {
 }
 
 std::string ReportDateLine(const pc::DateTime& start) {
-  std::string line = GetMessage(21, 2);
+  std::string line = GetMessage(kMsgReportDate);
   line = ReplaceFirst("YYYY", ZeroPad(start.year, 4), line);
   line = ReplaceFirst("MM", ZeroPad(start.month, 2), line);
   return ReplaceFirst("DD", ZeroPad(start.day, 2), line);
@@ -88,7 +89,8 @@ std::string ReportTimeLine(const pc::DateTime& start) {
   if (hour >= 12) suffix = "PM";
   if (hour == 0) hour = 12;
   if (hour > 12) hour -= 12;
-  return GetMessage(21, 3) + " " + ZeroPad(hour, 2) + ":" + ZeroPad(start.minute, 2) + suffix;
+  return GetMessage(kMsgReportTime) + " " + ZeroPad(hour, 2) + ":" + ZeroPad(start.minute, 2) +
+         suffix;
 }
 
 void AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,

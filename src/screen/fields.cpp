@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/line_editor.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
@@ -11,14 +12,6 @@
 
 namespace korvane::screen {
 namespace {
-
-// Just after the last non-blank character: 1 for an all-blank field, at most
-// max_length.
-int EndPosition(const std::string& buffer, int max_length) {
-  const auto last = buffer.find_last_not_of(' ');
-  const int after = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
-  return std::min(after, max_length);
-}
 
 // A whole decimal integer with an optional minus sign.
 bool ParseInteger(std::string_view text, int& value) {
@@ -36,86 +29,27 @@ std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
   GraphicsScreen& g = graphics_;
   max_length = std::max(max_length, 1);
   visible_length = std::clamp(visible_length, 1, max_length);
-  const auto max = static_cast<std::size_t>(max_length);
-  // A text longer than the field is cut to it, so the buffer always holds
-  // exactly max_length characters.
-  std::string buffer = text::PadRight(initial.substr(0, std::min(initial.size(), max)), max);
-  const bool upper_only = allowed_chars == text::UpperCase(allowed_chars);
-  const auto at = [](int position) { return static_cast<std::size_t>(position - 1); };
-
-  int cursor = EndPosition(buffer, max_length);
-  int first = std::max(1, cursor - visible_length + 1);
-  const auto follow = [&] {
-    if (cursor < first) first = cursor;
-    if (cursor > first + visible_length - 1) first = cursor - visible_length + 1;
-  };
+  const auto visible = static_cast<std::size_t>(visible_length);
+  LineEditor editor(static_cast<std::size_t>(max_length), visible, allowed_chars, initial);
   // A masked field shows one "X" for each character up to the last non-blank.
-  const auto shown = [&](int from) {
-    std::string part = buffer.substr(at(from), static_cast<std::size_t>(visible_length));
+  const auto shown = [&](std::string_view part, std::size_t from) {
+    std::string out(part);
     if (masked) {
-      const std::size_t length = text::TrimRight(buffer).size();
-      for (std::size_t i = 0; i < part.size(); ++i) part[i] = at(from) + i < length ? 'X' : ' ';
+      const std::size_t length = editor.Text().size();
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = from - 1 + i < length ? 'X' : ' ';
     }
-    return part;
+    return out;
   };
   while (true) {
-    g.DrawText(machine_, x, y, shown(first), style);
-    g.DrawTextCursor(machine_, x + 8 * (cursor - first), y, InsertMode);
-    std::uint8_t ch = keys_.ReadKeyCode();
-    if (upper_only && ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
+    g.DrawText(machine_, x, y, shown(editor.Shown(), editor.FirstShown()), style);
+    g.DrawTextCursor(machine_, x + 8 * static_cast<int>(editor.CursorColumn()), y, InsertMode);
+    const std::uint8_t ch = keys_.ReadKeyCode();
     const KeyCodeValue code = keys_.KeyCode;
-    if (ch != 0) {
-      if (code == kcBackspace && cursor > 1) {
-        buffer.erase(at(cursor - 1), 1);
-        buffer += ' ';
-        --cursor;
-        follow();
-      } else if (allowed_chars.find(static_cast<char>(ch)) != std::string_view::npos) {
-        if (InsertMode) {
-          buffer.insert(at(cursor), 1, static_cast<char>(ch));
-          buffer.resize(max);
-        } else {
-          buffer[at(cursor)] = static_cast<char>(ch);
-        }
-        if (cursor < max_length) ++cursor;
-        follow();
-      }
-    } else {
-      switch (code) {
-        case kcHome:
-          cursor = first = 1;
-          break;
-        case kcLeft:
-          if (cursor > 1) --cursor;
-          follow();
-          break;
-        case kcRight:
-          if (cursor < max_length) ++cursor;
-          follow();
-          break;
-        case kcEnd:
-          cursor = EndPosition(buffer, max_length);
-          first = std::max(1, cursor - visible_length + 1);
-          break;
-        case kcIns:
-          InsertMode = !InsertMode;
-          break;
-        case kcDel:
-          if (cursor < max_length) {
-            buffer.erase(at(cursor), 1);
-            buffer += ' ';
-          } else {
-            buffer[max - 1] = ' ';
-          }
-          break;
-        default:
-          break;
-      }
-    }
+    editor.Take(ch, code, InsertMode);
     if (ch == 13 || exit_keys.Contains(code)) break;
   }
-  g.DrawText(machine_, x, y, shown(1), style);
-  return text::TrimRight(buffer);
+  g.DrawText(machine_, x, y, shown(std::string_view(editor.Buffer()).substr(0, visible), 1), style);
+  return editor.Text();
 }
 
 int Dialogs::EditNumber(int x, int y, int width, int low, int high, const KeySet& exit_keys,

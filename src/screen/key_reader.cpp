@@ -55,14 +55,9 @@ std::uint8_t KeyReader::ReadKeyCode() {
 }
 
 std::uint8_t KeyReader::TakeKey() {
-  const std::uint16_t word = machine_.keyboard().Read();
-  const auto ch = static_cast<std::uint8_t>(word & 0xFF);
-  if (ch == 0) {
-    KeyCode = KeyCodeOfScanCode(static_cast<std::uint8_t>(word >> 8));
-    return 0;
-  }
-  KeyCode = KeyCodeOfChar(ch);
-  return ch;
+  const DecodedKey key = DecodeKeyWord(machine_.keyboard().Read());
+  KeyCode = key.code;
+  return key.ch;
 }
 
 std::uint8_t KeyReader::ReadKeyShowingState() {

@@ -1,6 +1,7 @@
 // The elements of the main screen: menu titles, quick-key boxes, the status box,
 // the information panel, and the information page.
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
@@ -30,7 +31,7 @@ void Dialogs::DrawMenuTitle(int item, bool selected) {
   g.SetNormalColours(15, 1);
   g.SetHighlightColours(15, 4);
   const int x = kMenuTitleX[static_cast<std::size_t>(item - 1)];
-  const std::string title = GetMessage(2, item);
+  const std::string title = GetMessage(kMsgMenuTitles, item);
   const int n = static_cast<int>(title.size());
   g.FillBar(machine_, x - 2, 1, x + 8 * n, 10, selected ? 4 : 1);
   g.DrawText(machine_, x, 2, title, selected ? 1 : 0);
@@ -50,7 +51,7 @@ void Dialogs::DrawQuickKeys(bool all_grey, KeyCodeValue running) {
       g.FillBar(machine_, 498, top, 633, top + 9, 4);
       style = 1;
     }
-    const std::string text = ReplaceFirst("*", std::string(1, drive), GetMessage(3, i));
+    const std::string text = ReplaceFirst("*", std::string(1, drive), GetMessage(kMsgQuickKeys, i));
     g.DrawText(machine_, 502, 131 + 14 * i, text, style);
   }
 }
@@ -84,8 +85,8 @@ void Dialogs::DrawInfoPage() {
   g.DrawBox(machine_, 3, 16, 492, 196, kDialogBackColour, kDialogTextColour);
   g.DrawBox(machine_, 381, 18, 484, 29, kDialogBackColour, kDialogTextColour);
   g.DrawBox(machine_, 381, 31, 484, 42, kDialogBackColour, kDialogTextColour);
-  g.DrawText(machine_, 389, 20, GetMessage(6, 1), 0);
-  g.DrawText(machine_, 389, 33, GetMessage(6, 2), 0);
+  g.DrawText(machine_, 389, 20, GetMessage(kMsgListKey), 0);
+  g.DrawText(machine_, 389, 33, GetMessage(kMsgReturnKey), 0);
 }
 
 }  // namespace korvane::screen

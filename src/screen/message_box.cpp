@@ -1,6 +1,7 @@
 // The message box with its stop picture, the Continue button, and the two boxes
 // every part uses: a program not found and a DOS error.
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
@@ -23,7 +24,7 @@ std::uint8_t UpperChar(std::uint8_t c) {
 void Dialogs::Startup() {
   transfer_buffer_.assign(kTransferBufferBytes, 0);
   image_buffer_.assign(kImageBufferBytes, 0);
-  YesNoText = {text::UpperCase(GetMessage(14, 2)), text::UpperCase(GetMessage(14, 1))};
+  YesNoText = {text::UpperCase(GetMessage(kMsgNo)), text::UpperCase(GetMessage(kMsgYes))};
 }
 
 void Dialogs::OpenMessageBox() {
@@ -70,7 +71,7 @@ void Dialogs::WaitContinue(int x, int y) {
   GraphicsScreen& g = graphics_;
   g.SaveColours();
   g.SetNormalColours(0, 15);
-  const std::string text = GetMessage(14, 3).substr(0, 8);
+  const std::string text = GetMessage(kMsgContinue).substr(0, 8);
   const std::uint8_t hot = text.empty() ? 0 : UpperChar(static_cast<std::uint8_t>(text[0]));
   DrawButton(x, y, 80, text);
   keys_.AddZone(x, y, x + 79, y + 12, hot, kcChar);
@@ -88,7 +89,7 @@ void Dialogs::ShowNotFound(std::string_view name) {
   OpenMessageBox();
   for (int i = 1; i <= 3; ++i) {
     ShowMessageLine(kMessageLineOf[static_cast<std::size_t>(i - 1)],
-                    ReplaceFirst("*", name, GetMessage(17, i)));
+                    ReplaceFirst("*", name, GetMessage(kMsgNotFound, i)));
   }
   Beep();
   WaitContinue(kContinueX, kContinueY);
@@ -97,8 +98,8 @@ void Dialogs::ShowNotFound(std::string_view name) {
 
 void Dialogs::ShowDosError(int code) {
   OpenMessageBox();
-  ShowMessageLine(2, GetMessage(17, 4));
-  ShowMessageLine(3, GetMessage(17, 5));
+  ShowMessageLine(2, GetMessage(kMsgCannotDoThat));
+  ShowMessageLine(3, GetMessage(kMsgDosErrorOccurred));
   ShowMessageLine(5,
                   ErrorText(static_cast<std::uint16_t>(code)) + " (" + std::to_string(code) + ")");
   Beep();

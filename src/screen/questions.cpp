@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
@@ -27,8 +28,8 @@ bool Dialogs::AskYesNo(int x, int y, bool default_yes) {
   GraphicsScreen& g = graphics_;
   g.SaveColours();
   g.SetNormalColours(0, 15);
-  const std::string yes = GetMessage(14, 1).substr(0, 4);
-  const std::string no = GetMessage(14, 2).substr(0, 4);
+  const std::string yes = GetMessage(kMsgYes).substr(0, 4);
+  const std::string no = GetMessage(kMsgNo).substr(0, 4);
   const std::array<std::uint8_t, 2> hot = {FirstUpper(yes), FirstUpper(no)};
   DrawButton(x, y, 48, yes);
   DrawButton(x + 56, y, 48, no);

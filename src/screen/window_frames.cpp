@@ -1,5 +1,6 @@
 // The fixed frame and texts of each window kind.
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "pc/machine.h"
 #include "screen/graphics_screen.h"
@@ -52,7 +53,7 @@ void WindowStore::DrawFrame(int x, int y, WindowKind kind) {
   for (int k = 0; k <= 2; ++k) {
     g.DrawBox(m, x + 288, y + 2 + 13 * k, x + 391, y + 13 + 13 * k, kDialogBackColour,
               kDialogTextColour);
-    g.DrawText(m, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 0);
+    g.DrawText(m, x + 296, y + 4 + 13 * k, GetMessage(kMsgListButtons, k + 1), 0);
   }
   DrawOkCancel(x + 288, y + 41);
 }
@@ -62,7 +63,7 @@ void WindowStore::DrawOkCancel(int x, int y) {
   for (int k = 0; k < 2; ++k) {
     const int top = y + 13 * k;
     g.DrawBox(machine_, x, top, x + 103, top + 11, kDialogBackColour, kDialogTextColour);
-    g.DrawText(machine_, x + 8, top + 2, GetMessage(14, 4 + k), 0);
+    g.DrawText(machine_, x + 8, top + 2, GetMessage(k == 0 ? kMsgOkayKey : kMsgCancelKey), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/line_editor.h"
 #include "base/text/text_ops.h"
 #include "pc/input/keyboard.h"
 
@@ -200,27 +201,9 @@ char TextToolkit::ReadKeyText() {
     if (machine_.keyboard().HasKey()) break;
     machine_.WaitForInput();
   }
-  const std::uint16_t word = machine_.keyboard().Read();
-  const auto ch = static_cast<std::uint8_t>(word & 0xFF);
-  const auto scan = static_cast<std::uint8_t>(word >> 8);
-  if (ch == 0 || (ch == 0xE0 && scan != 0)) {
-    KeyCode = KeyCodeOfScanCode(scan);
-    return 0;
-  }
-  if (ch == 8) {
-    KeyCode = kcBackspace;
-  } else if (ch == 13) {
-    KeyCode = kcEnter;
-  } else if (ch == 27) {
-    KeyCode = kcEsc;
-  } else if (ch >= '0' && ch <= '9') {
-    KeyCode = kcDigit;
-  } else if (ch >= 32) {
-    KeyCode = kcChar;
-  } else {
-    KeyCode = kcControl;
-  }
-  return static_cast<char>(ch);
+  const screen::DecodedKey key = screen::DecodeKeyWord(machine_.keyboard().Read());
+  KeyCode = key.code;
+  return static_cast<char>(key.ch);
 }
 
 void TextToolkit::Pause(unsigned ms) {
@@ -238,80 +221,22 @@ std::string TextToolkit::EditTextField(int x, int y, std::size_t capacity, std::
                                        std::string_view accepted, const KeySet& exit_keys,
                                        std::string_view initial) {
   visible = std::min(visible, capacity);
-  std::string buffer = text::PadRight(initial.substr(0, capacity), capacity);
-  const bool upper_only = text::UpperCase(accepted) == accepted;
-  // Positions from 1: the cursor and the first shown position.
-  const auto end_rule = [&] {
-    const std::size_t last = buffer.find_last_not_of(' ');
-    return last == std::string::npos ? std::size_t{1} : std::min(last + 2, capacity);
-  };
-  std::size_t cursor = end_rule();
-  std::size_t first = cursor > visible ? cursor - visible + 1 : 1;
+  LineEditor editor(capacity, visible, accepted, initial);
   const std::uint8_t saved_attr = attr_;
   const std::uint16_t saved_shape = CursorShape();
   SwapTextColours();
   for (;;) {
-    FastWrite(y, x, attr_, std::string_view(buffer).substr(first - 1, visible));
-    machine_.video().text().SetCursor(x - 1 + static_cast<int>(cursor - first), y - 1);
+    FastWrite(y, x, attr_, editor.Shown());
+    machine_.video().text().SetCursor(x - 1 + static_cast<int>(editor.CursorColumn()), y - 1);
     SetCursorShape(InsertMode ? BlockCursorShape : NormalCursorShape);
-    char ch = ReadKeyText();
-    if (upper_only) ch = UpCase(ch);
-    if (ch != 0) {
-      if (ch == 8 && cursor > 1) {
-        buffer.erase(cursor - 2, 1);
-        buffer += ' ';
-        --cursor;
-        if (cursor < first) --first;
-      } else if (ch != 8 && accepted.find(ch) != std::string_view::npos) {
-        if (InsertMode) {
-          buffer.insert(cursor - 1, 1, ch);
-          buffer.resize(capacity);
-        } else {
-          buffer[cursor - 1] = ch;
-        }
-        if (cursor < capacity) {
-          ++cursor;
-          if (cursor > first + visible - 1) ++first;
-        }
-      }
-    } else {
-      switch (KeyCode) {
-        case kcHome:
-          cursor = first = 1;
-          break;
-        case kcLeft:
-          if (cursor > 1) --cursor;
-          if (cursor < first) first = cursor;
-          break;
-        case kcRight:
-          if (cursor < capacity) ++cursor;
-          if (cursor > first + visible - 1) ++first;
-          break;
-        case kcEnd:
-          cursor = end_rule();
-          first = cursor > visible ? cursor - visible + 1 : 1;
-          break;
-        case kcIns:
-          InsertMode = !InsertMode;
-          break;
-        case kcDel:
-          if (cursor < capacity) {
-            buffer.erase(cursor - 1, 1);
-            buffer += ' ';
-          } else {
-            buffer[capacity - 1] = ' ';
-          }
-          break;
-        default:
-          break;
-      }
-    }
+    const char ch = ReadKeyText();
+    editor.Take(static_cast<std::uint8_t>(ch), KeyCode, InsertMode);
     if (ch == 13 || exit_keys.Contains(KeyCode)) break;
   }
   attr_ = saved_attr;
-  FastWrite(y, x, attr_, std::string_view(buffer).substr(0, visible));
+  FastWrite(y, x, attr_, std::string_view(editor.Buffer()).substr(0, visible));
   SetCursorShape(saved_shape);
-  return text::TrimRight(buffer);
+  return editor.Text();
 }
 
 bool TextToolkit::ChooseYesNo(int x, int y, bool value) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/config.h"
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
@@ -123,7 +124,7 @@ void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
   } else {
     // A picker: Add, Edit and Remove are not offered.
     for (int k = 0; k < 3; ++k) {
-      graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(11, k + 1), 2);
+      graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(kMsgListButtons, k + 1), 2);
     }
   }
   BrowserRun run(*this, x, y, number);

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/message_table.h"
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "core/shell.h"
-#include "screen/screen_fixture.h"
+#include "support/hooked_host.h"
+#include "support/process.h"
 
 namespace korvane {
 namespace {

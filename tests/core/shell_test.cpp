@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane {
 namespace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/headless_shell.h"
 #include "support/process.h"
 
 namespace korvane::test {
@@ -15,43 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostileOutput : public ::testing::Test {
+class HostileOutput : public HeadlessShellTest {
  protected:
-  HostileOutput() {
-    for (const char* name : {"SCAN.EXE", "CLEAN.EXE"}) {
-      fs::create_symlink(BinPath("korvane-testprog"), dir_ / name);
-    }
-  }
-
-  void Give(const std::string& setting, const std::string& contents) {
-    const std::string file = dir_ / ("fixture." + setting);
-    WriteFile(file, contents);
-    env_.push_back("KORVANE_TESTPROG_" + setting + "=" + file);
-  }
-
-  ProcessResult Run(const std::string& script) {
-    WriteFile(dir_ / "keys.txt", script);
-    std::vector<std::string> env = env_;
-    env.push_back("PATH=/nonexistent");
-    env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
-    return RunProcess(BinPath("korvane"),
-                      {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt", "--clock",
-                       "2026-12-10T21:05:00"},
-                      dir_.path(), env);
-  }
-
-  std::vector<std::string> Calls() const { return SplitLines(ReadFile(dir_ / "calls.log")); }
-  bool Drawn(const std::string& text) const {
-    return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
-  }
-  std::vector<std::string> Window(const std::string& file) const {
-    std::vector<std::string> rows = SplitLines(ReadFile(dir_ / file));
-    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
-    return rows;
-  }
-
-  TempDir dir_;
-  std::vector<std::string> env_;
+  HostileOutput() : HeadlessShellTest({"SCAN.EXE", "CLEAN.EXE"}) {}
 };
 
 const std::string kStart = "wait 6s\n";

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/config_record.h"
+#include "support/headless_shell.h"
 #include "support/process.h"
 
 namespace korvane::test {
@@ -18,15 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScanShell : public ::testing::Test {
+class ScanShell : public HeadlessShellTest {
  protected:
-  ScanShell() {
-    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) Install(name);
-  }
-
-  void Install(const std::string& name) {
-    fs::create_symlink(BinPath("korvane-testprog"), dir_ / name);
-  }
+  ScanShell() : HeadlessShellTest({"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {}
 
   // The configuration as a first run creates it, then changed by `edit`.
   void Configure(const std::function<void(ConfigRecord&)>& edit) {
@@ -40,42 +35,6 @@ class ScanShell : public ::testing::Test {
     std::copy(out.begin(), out.end(), file.begin());
     WriteFile(dir_ / "KORVANE.CFG", file);
   }
-
-  // What a program prints: `settings` are test program settings such as
-  // "OUTPUT_SCAN", given as file contents.
-  void Give(const std::string& setting, const std::string& contents) {
-    const std::string file = dir_ / ("fixture." + setting);
-    WriteFile(file, contents);
-    env_.push_back("KORVANE_TESTPROG_" + setting + "=" + file);
-  }
-
-  // Runs the shell with `script`; returns standard output.
-  ProcessResult Run(const std::string& script, std::vector<std::string> args = {}) {
-    WriteFile(dir_ / "keys.txt", script);
-    std::vector<std::string> all = {"--headless", "--keys",  "keys.txt",           "--text-log",
-                                    "drawn.txt",  "--clock", "2026-12-10T21:05:00"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<std::string> env = env_;
-    env.push_back("PATH=/nonexistent");
-    env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
-    return RunProcess(BinPath("korvane"), all, dir_.path(), env);
-  }
-
-  // The programs run, one line each: "NAME|arg|arg".
-  std::vector<std::string> Calls() const { return SplitLines(ReadFile(dir_ / "calls.log")); }
-  // Whether a text was drawn on the graphics screen.
-  bool Drawn(const std::string& text) const {
-    return ReadFile(dir_ / "drawn.txt").find(text) != std::string::npos;
-  }
-  // The output window's text as a `text` line saved it, trailing blanks gone.
-  std::vector<std::string> Window(const std::string& file) const {
-    std::vector<std::string> rows = SplitLines(ReadFile(dir_ / file));
-    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
-    return rows;
-  }
-
-  TempDir dir_;
-  std::vector<std::string> env_;
 };
 
 // Past the logo (five seconds or a key).

@@ -15,6 +15,7 @@
 #include "pc/dos/program_keys.h"
 #include "pc/dos/program_session.h"
 #include "pc/host/headless/headless_host.h"
+#include "pc/host/null_host.h"
 #include "pc/host/script.h"
 #include "pc/machine.h"
 #include "support/process.h"
@@ -29,9 +30,8 @@ using korvane::test::WriteFile;
 
 // A host that hands each tick to the test, and ends a run that takes too long so
 // a broken runner fails instead of hanging.
-class TickHost : public Host {
+class TickHost : public NullHost {
  public:
-  void Wait(WaitKind, std::optional<Millis>) override {}
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override {
     if (on_tick) on_tick(port, quiet_ms);
     if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(20)) RequestClose();

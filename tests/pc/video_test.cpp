@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "pc/host.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -259,18 +259,11 @@ TEST(TextScreen, RenderDoublesTheFontAndResolvesAttributes) {
   EXPECT_EQ(video.Render().pixels[static_cast<std::size_t>((y0 + 12) * 640 + 40)], 0);
 }
 
-class QuietHost : public Host {
- public:
-  void Wait(WaitKind, std::optional<Millis>) override {}
-  void ConsoleEcho(std::string_view bytes) override { echoed += bytes; }
-  std::string echoed;
-};
-
 TEST(MachineVideo, ConsoleWritesReachTheTextScreenAndScreenTextIsUtf8) {
-  QuietHost host;
+  NullHost host;
   Machine machine(MachineProfile{}, Clock(DateTime{}), host);
   machine.ConsoleWrite("Reading\r\n\x0F ok");
-  EXPECT_EQ(host.echoed, "Reading\r\n\x0F ok");
+  EXPECT_EQ(host.console, "Reading\r\n\x0F ok");
   const auto rows = machine.ScreenText();
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], "Reading" + std::string(73, ' '));

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/machine_fixture.h"
 #include "scan/output_view.h"
 #include "screen/graphics_screen.h"
+#include "support/machine_fixture.h"
 
 namespace korvane {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(CaptureTest, BreaksAreSeenInCompletedLines) {
 }
 
 // Records tones and the clock as the speaker sounds.
-class ToneHost : public test::QuietHost {
+class ToneHost : public pc::NullHost {
  public:
   void Tone(unsigned hz) override { tones.push_back(hz); }
   void Silence() override { tones.push_back(0); }

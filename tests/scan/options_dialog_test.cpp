@@ -5,15 +5,15 @@
 
 #include "scan/clean_up_dialog.h"
 #include "scan/scan_options_dialog.h"
-#include "screen/screen_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace korvane {
 namespace {
 
 // A shell as far as its dialogs need it, with a fresh configuration, playing
 // `script`.
-struct DialogRun : test::ScreenFixture {
-  explicit DialogRun(const std::string& script) : ScreenFixture(script) {
+struct DialogRun : test::ShellFixture {
+  explicit DialogRun(const std::string& script) : ShellFixture(script) {
     shell->config.LoadConfig("korvane", "", shell->virus_list.CleanVirusRecord);
   }
   ConfigRecord& Record() { return shell->config.Record; }

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/machine_fixture.h"
 #include "pc/runtime.h"
+#include "support/machine_fixture.h"
 
 namespace korvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "assets/assets.h"
 #include "pc/cp437.h"
-#include "pc/host.h"
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 
 namespace korvane::screen {
@@ -18,9 +18,8 @@ struct DrawnText {
   std::string text;
 };
 
-class RecordingHost : public pc::Host {
+class RecordingHost : public pc::NullHost {
  public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override {}
   void TextDrawn(const pc::DrawnText& text) override {
     if (text.advance == 8)
       drawn.push_back({text.x, text.y, text.style, pc::Cp437ToUtf8(text.text)});

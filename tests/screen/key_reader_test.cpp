@@ -39,8 +39,8 @@ TEST(KeyReader, TurnsEachKeyWordIntoItsCharacterAndKeyCode) {
   for (const Case& c : cases) {
     ScreenFixture f("");
     f.machine->keyboard().Push(c.word);
-    EXPECT_EQ(f.keys().ReadKeyCode(), c.ch) << std::hex << c.word;
-    EXPECT_EQ(f.keys().KeyCode, c.code) << std::hex << c.word;
+    EXPECT_EQ(f.keys.ReadKeyCode(), c.ch) << std::hex << c.word;
+    EXPECT_EQ(f.keys.KeyCode, c.code) << std::hex << c.word;
   }
   EXPECT_EQ(ItemOfKeyCode(kcNone), 0);
   EXPECT_EQ(ItemOfKeyCode(kcItem1), 1);
@@ -89,7 +89,7 @@ TEST(HotZones, AColumnGivesEachRowItsCodeAndTheTableHoldsThirty) {
 TEST(KeyReader, AClickActsAsItsZoneAndAClickOnNothingIsIgnored) {
   // The first click hits no zone and is ignored; the reader waits on.
   ScreenFixture f("click 5 5\nclick 15 15\nclick 100 100\nclick 600 190\n");
-  KeyReader& keys = f.keys();
+  KeyReader& keys = f.keys;
   keys.AddZone(10, 10, 20, 20, 'A', kcChar);
   keys.AddZoneColumn(596, 180, 635, 8, kcItem1, 110);
   keys.SetOutsideZone(0, 0, 9, 9, 0, kcNone);  // a click at (5, 5) is inside: ignored
@@ -105,47 +105,46 @@ TEST(KeyReader, AClickActsAsItsZoneAndAClickOnNothingIsIgnored) {
   // Without a mouse zones are not taken and only keys count.
   ScreenFixture no_mouse("click 15 15\nkey x\n");
   no_mouse.machine->mouse().SetPresent(false);
-  no_mouse.shell->mouse.MouseInit(false);
-  no_mouse.keys().AddZone(10, 10, 20, 20, 'A', kcChar);
-  EXPECT_EQ(no_mouse.keys().Zones().Count(), 0u);
-  EXPECT_EQ(no_mouse.keys().ReadKeyCode(), 'x');
+  no_mouse.mouse.MouseInit(false);
+  no_mouse.keys.AddZone(10, 10, 20, 20, 'A', kcChar);
+  EXPECT_EQ(no_mouse.keys.Zones().Count(), 0u);
+  EXPECT_EQ(no_mouse.keys.ReadKeyCode(), 'x');
 }
 
 TEST(KeyReader, IdleTimeRunsTheSaverWhichAKeyEndsAndTheScreenComesBack) {
   ScreenFixture f("wait 90s\nkey x\nkey y\n");
-  f.shell->config.SaverDelay = 1;
-  f.shell->graphics.DrawText(*f.machine, 40, 40, "Something to keep", 0);
+  f.settings.saver_delay = 1;
+  f.graphics.DrawText(*f.machine, 40, 40, "Something to keep", 0);
   const pc::Frame before = f.Screen();
   bool saver_seen = false;
   f.host.on_wait = [&] { saver_seen |= f.machine->video().VisualPage() == 1; };
-  EXPECT_EQ(f.keys().ReadKeyCode(), 'y');  // the "x" ended the saver and was dropped
+  EXPECT_EQ(f.keys.ReadKeyCode(), 'y');  // the "x" ended the saver and was dropped
   EXPECT_TRUE(saver_seen);
-  EXPECT_EQ(f.shell->saver.SaverAnimation, 2);
+  EXPECT_EQ(f.saver.SaverAnimation, 2);
   EXPECT_EQ(f.Screen().pixels, before.pixels);
 
   // A saver time of 0: no saver however long the wait.
   ScreenFixture g("wait 2h\nkey y\n");
-  g.shell->config.SaverDelay = 0;
-  EXPECT_EQ(g.keys().ReadKeyCode(), 'y');
-  EXPECT_EQ(g.shell->saver.SaverAnimation, 1);
+  g.settings.saver_delay = 0;
+  EXPECT_EQ(g.keys.ReadKeyCode(), 'y');
+  EXPECT_EQ(g.saver.SaverAnimation, 1);
 }
 
 TEST(KeyReader, IndicatorsFollowTheFlagsAndComeBackWithTheMenuBar) {
   ScreenFixture f("key a\nkey b\n");
-  Config& config = f.shell->config;
-  config.ConfigChanged = true;
-  config.Record.OptionsLocked = true;
-  f.keys().ReadKeyShowingState();
-  EXPECT_EQ(f.keys().ChangedIndicator(), 15);
-  EXPECT_EQ(f.keys().LockIndicator(), 0);
+  f.settings.changed = true;
+  f.settings.record.OptionsLocked = true;
+  f.keys.ReadKeyShowingState();
+  EXPECT_EQ(f.keys.ChangedIndicator(), 15);
+  EXPECT_EQ(f.keys.LockIndicator(), 0);
   const pc::Frame shown = f.Screen();
-  f.shell->graphics.DimMenuBar(*f.machine);
-  f.keys().RestoreMenuBar();
+  f.graphics.DimMenuBar(*f.machine);
+  f.keys.RestoreMenuBar();
   EXPECT_EQ(f.Screen().pixels, shown.pixels);
-  config.Record.OptionsLocked = false;
-  f.keys().ReadKeyShowingState();
-  EXPECT_EQ(f.keys().LockIndicator(), ' ');
-  EXPECT_EQ(f.keys().ChangedIndicator(), 15);
+  f.settings.record.OptionsLocked = false;
+  f.keys.ReadKeyShowingState();
+  EXPECT_EQ(f.keys.LockIndicator(), ' ');
+  EXPECT_EQ(f.keys.ChangedIndicator(), 15);
 }
 
 }  // namespace

@@ -1,66 +1,76 @@
 #pragma once
-// A fresh shell on a fresh headless machine whose host plays a script: the
-// toolkit's modules started as far as the screen needs them, the main screen
-// drawn, and the mouse present. `on_wait` runs at every wait, before the
-// script's next line, so a test can look at the screen or change state there.
+// The screen toolkit on a fresh headless machine whose host plays a script:
+// its modules started as far as the screen needs them, the main screen drawn,
+// and the mouse present. The settings are plain values a test may change.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/shell.h"
-#include "pc/cp437.h"
-#include "pc/host/headless/headless_host.h"
-#include "pc/host/script.h"
+#include "base/config_record.h"
+#include "pc/machine.h"
+#include "screen/buffer_place.h"
+#include "screen/dialogs.h"
+#include "screen/graphics_screen.h"
+#include "screen/key_reader.h"
+#include "screen/mouse_unit.h"
+#include "screen/screen_saver.h"
+#include "screen/screen_settings.h"
+#include "screen/windows.h"
+#include "support/hooked_host.h"
 #include "support/process.h"
 
 namespace korvane::test {
 
-class HookedHost : public pc::HeadlessHost {
- public:
-  explicit HookedHost(const std::string& script)
-      : HeadlessHost(pc::ParseScript(script).lines, [](const std::string&) {}) {}
-  void Wait(pc::WaitKind kind, std::optional<pc::Millis> until) override {
-    ++waits;
-    if (on_wait) on_wait();
-    HeadlessHost::Wait(kind, until);
+// The settings as a configuration fresh from its defaults would give them.
+struct PlainSettings : screen::ScreenSettings {
+  std::uint16_t SaverDelay() const override { return saver_delay; }
+  bool ConfigChanged() const override { return changed; }
+  bool OptionsLocked() const override { return record.OptionsLocked; }
+  char QuickKeyDrive(int k) const override {
+    return record.QuickKeyDrives[static_cast<std::size_t>(k - 1)];
   }
-  void TextDrawn(const pc::DrawnText& text) override {
-    if (text.advance == 8) texts.push_back(pc::Cp437ToUtf8(text.text));
+  std::string Drives() const override {
+    return record.LocalDrives.str() + record.NetworkDrives.str();
   }
-  void Tone(unsigned hz) override { tones.push_back(hz); }
-  std::function<void()> on_wait;
-  int waits = 0;
-  std::vector<std::string> texts;  // every text drawn, in order
-  std::vector<unsigned> tones;
+
+  std::uint16_t saver_delay = 0;
+  bool changed = false;
+  ConfigRecord record = DefaultConfigRecord();
 };
 
 struct ScreenFixture {
   explicit ScreenFixture(const std::string& script, pc::MachineProfile profile = {})
-      : host(script) {
-    pc::DosSetup setup;
-    setup.start_folder = dir.path();
-    machine = std::make_unique<pc::Machine>(
-        profile, pc::Clock(*pc::Clock::Parse("2026-03-01T10:00:00")), host, setup);
-    shell = std::make_unique<Shell>(*machine, "korvane", std::vector<std::string>{});
-    shell->buffer.Place = BufferPlace::kVideoMemory;
-    shell->graphics.PrepareFonts(*machine);
-    shell->graphics.InitGraphics(*machine);
-    shell->graphics.DrawMainScreen(*machine);
-    shell->mouse.MouseInit(false);
-    shell->dialogs.Startup();
+      : host(script), machine(MakeMachine(profile)) {
+    buffer.Place = BufferPlace::kVideoMemory;
+    graphics.PrepareFonts(*machine);
+    graphics.InitGraphics(*machine);
+    graphics.DrawMainScreen(*machine);
+    mouse.MouseInit(false);
+    dialogs.Startup();
   }
 
-  screen::KeyReader& keys() { return shell->keys; }
-  screen::Dialogs& dialogs() { return shell->dialogs; }
   // The picture the display shows now, as palette indices.
   pc::Frame Screen() const { return machine->video().Render(); }
 
   TempDir dir;
   HookedHost host;
   std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<Shell> shell;
+  PlainSettings settings;
+  BufferPlaceState buffer;
+  screen::GraphicsScreen graphics;
+  screen::MouseUnit mouse{*machine};
+  screen::WindowStore windows{*machine, graphics, buffer};
+  screen::ScreenSaver saver{*machine, graphics, mouse};
+  screen::KeyReader keys{*machine, graphics, mouse, windows, saver, settings};
+  screen::Dialogs dialogs{*machine, graphics, keys, settings};
+
+ private:
+  std::unique_ptr<pc::Machine> MakeMachine(const pc::MachineProfile& profile) {
+    pc::DosSetup setup;
+    setup.start_folder = dir.path();
+    return std::make_unique<pc::Machine>(
+        profile, pc::Clock(*pc::Clock::Parse("2026-03-01T10:00:00")), host, setup);
+  }
 };
 
 }  // namespace korvane::test

@@ -39,7 +39,7 @@ TEST(ScreenSaver, AnimationsFollowEachOtherUntilAKeyOrAButton) {
   };
   for (const Case& c : cases) {
     ScreenFixture f(c.script);
-    ScreenSaver& saver = f.shell->saver;
+    ScreenSaver& saver = f.saver;
     saver.Run();
     EXPECT_EQ(saver.SaverAnimation, c.next) << c.script;
     EXPECT_FALSE(f.machine->keyboard().HasKey());  // the ending key is discarded
@@ -50,7 +50,7 @@ TEST(ScreenSaver, AnimationsFollowEachOtherUntilAKeyOrAButton) {
 
 TEST(ScreenSaver, AnEndRequestEndsItAtOnce) {
   ScreenFixture f("wait 1s\nclose");
-  f.shell->saver.Run();
+  f.saver.Run();
   EXPECT_TRUE(f.host.CloseRequested());
 }
 

@@ -24,23 +24,23 @@ struct PlaceFixture : ScreenFixture {
       : ScreenFixture("", place == BufferPlace::kVideoMemory
                               ? pc::MachineProfile{}
                               : Ega64(place == BufferPlace::kExpandedMemory)) {
-    BufferPlaceState& b = shell->buffer;
+    BufferPlaceState& b = buffer;
     b.Place = place;
     if (place == BufferPlace::kExpandedMemory) InitExpandedMemory(*machine, b);
     if (place == BufferPlace::kSwapFile) CreateSwapFile(*machine, b);
     // Something under every window: text on the main screen, in the output window.
-    GraphicsScreen& g = shell->graphics;
+    GraphicsScreen& g = graphics;
     g.SetNormalColours(14, 0);
     for (int row = 0; row < 20; ++row) {
       g.DrawText(*machine, 10 + row, 20 + 8 * row, "the quick brown fox jumps over it", row % 4);
     }
-    shell->dialogs.DrawQuickKeys(false);
+    dialogs.DrawQuickKeys(false);
   }
   // Scribbles over the area of a window, as a dialog would.
   void Scribble(int x, int y, WindowKind kind) {
     const WindowShape& s = ShapeOf(kind);
     for (int i = 0; i < s.width; i += 7) {
-      shell->graphics.DrawLine(*machine, x + i, y, x + s.width - 1 - i, y + s.height - 1, i % 16);
+      graphics.DrawLine(*machine, x + i, y, x + s.width - 1 - i, y + s.height - 1, i % 16);
     }
   }
 };
@@ -49,7 +49,7 @@ class WindowPlaces : public ::testing::TestWithParam<BufferPlace> {};
 
 TEST_P(WindowPlaces, NestedWindowsCloseBackToTheExactScreen) {
   PlaceFixture f(GetParam());
-  WindowStore& w = f.shell->windows;
+  WindowStore& w = f.windows;
   const pc::Frame start = f.Screen();
 
   // The Set Up menu stays open under the scan options.
@@ -81,16 +81,16 @@ TEST_P(WindowPlaces, NestedWindowsCloseBackToTheExactScreen) {
 
 TEST_P(WindowPlaces, TheWholeScreenComesBackAfterDrawingAnywhere) {
   PlaceFixture f(GetParam());
-  WindowStore& w = f.shell->windows;
+  WindowStore& w = f.windows;
   const pc::Frame start = f.Screen();
   w.SaveScreen(false);
   f.machine->video().graph().ClearViewPort();
-  f.shell->graphics.FillBar(*f.machine, 0, 0, 639, 199, 5);
+  f.graphics.FillBar(*f.machine, 0, 0, 639, 199, 5);
   EXPECT_NE(f.Screen().pixels, start.pixels);
   w.RestoreScreen(false);
   EXPECT_EQ(f.Screen().pixels, start.pixels);
   // Drawing afterwards reaches the shown page again.
-  f.shell->graphics.FillBar(*f.machine, 0, 0, 9, 9, 5);
+  f.graphics.FillBar(*f.machine, 0, 0, 9, 9, 5);
   EXPECT_EQ(f.Screen().pixels[0], 5);
 }
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, WindowPlaces,
 
 TEST(Windows, FramesShowTheirTextsAndButtons) {
   ScreenFixture f("");
-  WindowStore& w = f.shell->windows;
+  WindowStore& w = f.windows;
   w.OpenWindow(80, 12, kScanOptionsWindow, true);
   const pc::Frame frame = f.Screen();
   auto at = [&](int x, int y) { return frame.pixels[static_cast<std::size_t>(y) * 640 + x]; };
@@ -119,14 +119,14 @@ TEST(Windows, FramesShowTheirTextsAndButtons) {
   EXPECT_EQ(at(83, 100), 15);  // inside: white
   EXPECT_EQ(at(543, 195), 0);  // the far corner (464 x 184)
   EXPECT_EQ(at(432, 14), 0);   // the Okay button's frame at (x + 352, y + 2)
-  EXPECT_EQ(f.shell->graphics.NormalColours(), (ColourPair{0, 15}));
-  EXPECT_EQ(f.shell->graphics.HighlightColours(), (ColourPair{15, 0}));
+  EXPECT_EQ(f.graphics.NormalColours(), (ColourPair{0, 15}));
+  EXPECT_EQ(f.graphics.HighlightColours(), (ColourPair{15, 0}));
 }
 
 TEST(Windows, TheSwapFileIsUsedAndAFailureIsARunTimeError) {
   PlaceFixture f(BufferPlace::kSwapFile);
   std::filesystem::remove(f.dir / "KORVANE.SWP");
-  EXPECT_THROW(f.shell->windows.SaveScreen(false), pc::RunError);
+  EXPECT_THROW(f.windows.SaveScreen(false), pc::RunError);
 }
 
 }  // namespace

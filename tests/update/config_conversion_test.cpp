@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane::update {
 namespace {

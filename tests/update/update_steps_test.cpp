@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane::update {
 namespace {

@@ -8,8 +8,7 @@
 #include <random>
 
 #include "base/text/record_bytes.h"
-
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane::update {
 namespace {

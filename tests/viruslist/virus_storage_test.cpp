@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/config.h"
-#include "core/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace korvane {
 namespace {

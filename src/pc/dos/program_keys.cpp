@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "pc/input/keyboard.h"
+
 namespace pc {
 namespace {
 
@@ -106,11 +108,8 @@ bool IsBreakKey(std::uint16_t key_word) {
 }
 
 std::string TerminalBytesForKey(std::uint16_t key_word) {
-  const auto scan = static_cast<std::uint8_t>(key_word >> 8);
-  const auto ch = static_cast<std::uint8_t>(key_word & 0xFF);
-  // The enhanced keyboard's grey keys carry E0 where the others carry 0.
-  const bool extended = ch == 0 || (ch == 0xE0 && scan != 0);
-  if (!extended) {
+  const auto [ch, scan] = SplitKeyWord(key_word);
+  if (ch != 0) {
     if (ch == 0x08 && scan == 0x0E) return "\x7f";
     return std::string(1, static_cast<char>(ch));
   }

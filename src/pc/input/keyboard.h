@@ -22,6 +22,19 @@ inline constexpr std::uint8_t kShiftInsert = 0x80;
 // Both Shift keys, Ctrl and Alt held together: the update utility's break chord.
 inline constexpr std::uint8_t kBreakChord = kShiftRight | kShiftLeft | kShiftCtrl | kShiftAlt;
 
+// A key word's two bytes. The enhanced keyboard's grey keys carry E0 where the
+// others carry 0; both are extended keys, whose character is then 0.
+struct KeyWordParts {
+  std::uint8_t ch;  // 0 for an extended key
+  std::uint8_t scan;
+};
+constexpr KeyWordParts SplitKeyWord(std::uint16_t word) {
+  const auto ch = static_cast<std::uint8_t>(word & 0xFF);
+  const auto scan = static_cast<std::uint8_t>(word >> 8);
+  const bool extended = ch == 0 || (ch == 0xE0 && scan != 0);
+  return {extended ? std::uint8_t{0} : ch, scan};
+}
+
 class Keyboard {
  public:
   // The BIOS buffer holds 15 key words; a key typed into a full buffer is lost.

@@ -1,21 +1,15 @@
 #pragma once
 // A fresh machine for a test: a temporary folder as drive C:, a chosen host
-// environment, and a host that records console output and ends every wait.
+// environment, and a host with nothing behind it.
 
 #include <string>
 #include <vector>
 
+#include "pc/host/null_host.h"
 #include "pc/machine.h"
 #include "support/process.h"
 
 namespace korvane::test {
-
-class QuietHost : public pc::Host {
- public:
-  void Wait(pc::WaitKind, std::optional<pc::Millis>) override { RequestClose(); }
-  void ConsoleEcho(std::string_view bytes) override { console += bytes; }
-  std::string console;
-};
 
 struct TestMachine {
   explicit TestMachine(const std::string& folder, pc::MachineProfile profile = {},
@@ -25,7 +19,7 @@ struct TestMachine {
     setup.host_environment = std::move(env);
     machine = std::make_unique<pc::Machine>(profile, pc::Clock(pc::DateTime{}), host, setup);
   }
-  QuietHost host;
+  pc::NullHost host;
   std::unique_ptr<pc::Machine> machine;
 };
 
