@@ -8,11 +8,16 @@
 namespace korvane {
 
 // Sections read item by item.
-inline constexpr int kMsgMenuTitles = 2;    // the six items of the menu bar
-inline constexpr int kMsgQuickKeys = 3;     // "F1:Scan Drive *" .. F4
-inline constexpr int kMsgListButtons = 11;  // "F1 : Add", Edit, Remove
-inline constexpr int kMsgBanner = 15;       // the start-up lines
-inline constexpr int kMsgNotFound = 17;     // items 1-3: a program not found
+inline constexpr int kMsgMenuTitles = 2;      // the six items of the menu bar
+inline constexpr int kMsgQuickKeys = 3;       // "F1:Scan Drive *" .. F4
+inline constexpr int kMsgListButtons = 11;    // "F1 : Add", Edit, Remove
+inline constexpr int kMsgBanner = 15;         // the start-up lines
+inline constexpr int kMsgNotFound = 17;       // items 1-3: a program not found
+inline constexpr int kMsgInfoLabels = 7;      // "Virus Name..." .. "Damage done by virus :"
+inline constexpr int kMsgSetUpItems = 9;      // "Program" .. "Save Set Up"
+inline constexpr int kMsgProgramLabels = 10;  // the Program set-up's field labels
+inline constexpr int kMsgFormLabels = 12;     // the virus record form's six labels
+inline constexpr int kMsgFormTitles = 13;     // "Virus To Add", "... Edit", "... Remove"
 
 // Buttons and answers.
 inline constexpr MessageId kMsgListKey{6, 1};    // "F10: List"
@@ -36,10 +41,13 @@ inline constexpr MessageId kMsgPanelCleanUp{16, 13};  // "Clean Up..."
 // Message boxes.
 inline constexpr MessageId kMsgCannotDoThat{17, 4};  // "Sorry, but I can't do that."
 inline constexpr MessageId kMsgDosErrorOccurred{17, 5};
-inline constexpr MessageId kMsgCleanUpAborted{17, 6};    // "User aborted Clean Up with Ctrl-Break"
-inline constexpr MessageId kMsgQueueHasData{17, 7};      // "CLEAN UP QUEUE STILL HAS DATA!"
-inline constexpr MessageId kMsgGoOnWithCleanUp1{17, 8};  // "Do you wish to continue with the"
-inline constexpr MessageId kMsgGoOnWithCleanUp2{17, 9};  // "Clean Up sequence?"
+inline constexpr MessageId kMsgCleanUpAborted{17, 6};     // "User aborted Clean Up with Ctrl-Break"
+inline constexpr MessageId kMsgQueueHasData{17, 7};       // "CLEAN UP QUEUE STILL HAS DATA!"
+inline constexpr MessageId kMsgGoOnWithCleanUp1{17, 8};   // "Do you wish to continue with the"
+inline constexpr MessageId kMsgGoOnWithCleanUp2{17, 9};   // "Clean Up sequence?"
+inline constexpr MessageId kMsgOptionsLocked{17, 10};     // "KORVANE OPTIONS ARE LOCKED!"
+inline constexpr MessageId kMsgPasswordRequired{17, 11};  // "PASSWORD ACCESS IS REQUIRED."
+inline constexpr MessageId kMsgPassword{17, 12};          // "Password"
 inline constexpr MessageId kMsgConfigChanged{17, 13};
 inline constexpr MessageId kMsgSaveConfig{17, 14};  // "Do you wish to save new configuration?"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/password_code.h"
 #include "pc/machine.h"
@@ -29,10 +30,10 @@ bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys
   dialogs.OpenMessageBox();
   const std::string expected = text::DecodePassword(stored).substr(0, kMaxTyped);
   graphics.DrawBox(machine, 278, 110, 457, 121, 15, 0);
-  dialogs.ShowMessageLine(2, GetMessage(17, 10));
-  dialogs.ShowMessageLine(4, GetMessage(17, 11));
+  dialogs.ShowMessageLine(2, GetMessage(kMsgOptionsLocked));
+  dialogs.ShowMessageLine(4, GetMessage(kMsgPasswordRequired));
   dialogs.Beep();
-  graphics.DrawText(machine, 288, kFieldY, GetMessage(17, 12) + ":", 0);
+  graphics.DrawText(machine, 288, kFieldY, GetMessage(kMsgPassword) + ":", 0);
   do {
     std::string typed;
     std::uint8_t ch = 0;

@@ -1,6 +1,7 @@
 #include "core/set_up_menu.h"
 
 #include "base/config.h"
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "core/main_menu.h"
@@ -26,14 +27,14 @@ int EntryY(int entry) {
 void SetUpMenu::DrawEntry(int entry, int style) {
   // Selected: the bar black, the text white on black; otherwise the bar white.
   graphics_.FillBar(machine_, 352, EntryY(entry), 471, EntryY(entry) + 7, style == 1 ? 0 : 15);
-  graphics_.DrawText(machine_, 356, EntryY(entry), GetMessage(9, entry), style);
+  graphics_.DrawText(machine_, 356, EntryY(entry), GetMessage(kMsgSetUpItems, entry), style);
 }
 
 void SetUpMenu::Run() {
   windows_.OpenWindow(kX, kY, kSetUpMenuWindow, true);
   do {
     dialogs_.ClearPanel();
-    dialogs_.ShowPanelLine(2, GetMessage(2, kSetUpItem));
+    dialogs_.ShowPanelLine(2, GetMessage(kMsgMenuTitles, kSetUpItem));
     dialogs_.ShowPanelLine(4, kPanelMenu);
     graphics_.ShowPanelIcon(machine_, kComputerPicture);
     keys_.AddZoneColumn(356, 16, 467, 8, kcItem1, static_cast<KeyCodeValue>(kcItem1 + 4));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/config.h"
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/file_ops.h"
 #include "base/text/letter_sets.h"
@@ -125,7 +126,7 @@ void SetupFields::DrawValue(int field, int style) {
   if (field == kColorField) {
     // Shown only: dimmed, right behind its label.
     g_.DrawText(m_, kProgramSetupX + 8, RowY(field),
-                GetMessage(10, kColorField) + " " + text::IntToText(w_.color, 0), 2);
+                GetMessage(kMsgProgramLabels, kColorField) + " " + text::IntToText(w_.color, 0), 2);
     return;
   }
   g_.DrawText(m_, kValueX, RowY(field), Shown(field), style);

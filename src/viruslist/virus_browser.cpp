@@ -63,8 +63,8 @@ void BrowserRun::MoveRows(int from_y, int to_y) {
 void BrowserRun::DrawKeyTexts(bool add, bool change) {
   const bool available[] = {add, change, change};
   for (int k = 0; k < 3; ++k) {
-    b_.graphics_.DrawText(b_.machine_, x_ + 296, y_ + 4 + 13 * k, GetMessage(11, k + 1),
-                          available[k] ? 0 : 2);
+    b_.graphics_.DrawText(b_.machine_, x_ + 296, y_ + 4 + 13 * k,
+                          GetMessage(kMsgListButtons, k + 1), available[k] ? 0 : 2);
   }
 }
 

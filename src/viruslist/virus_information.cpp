@@ -1,6 +1,7 @@
 #include "viruslist/virus_information.h"
 
 #include "base/config.h"
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
@@ -51,23 +52,24 @@ void DrawVirusInfo(pc::Machine& machine, GraphicsScreen& graphics, const VirusRe
                    int style) {
   if (style == 0) graphics.FillBar(machine, 11, 70, 484, 194, 15);
   const std::string name = text::Trim(record.Name.view().substr(0, 20));
-  graphics.DrawText(machine, kHeadingX, 22, GetMessage(7, 1) + " " + text::PadRight(name, 20),
-                    style);
+  graphics.DrawText(machine, kHeadingX, 22,
+                    GetMessage(kMsgInfoLabels, 1) + " " + text::PadRight(name, 20), style);
   const std::string_view fields[] = {record.VirusId.view(), record.Disinfector.view(),
                                      record.SizeIncrease.view()};
   for (int k = 0; k < 3; ++k) {
     graphics.DrawText(machine, kHeadingX, 30 + kLineHeight * k,
-                      GetMessage(7, 2 + k) + " " + text::PadRight(fields[k], 12), style);
+                      GetMessage(kMsgInfoLabels, 2 + k) + " " + text::PadRight(fields[k], 12),
+                      style);
   }
   int y = 62;
-  graphics.DrawText(machine, kHeadingX, y, GetMessage(7, 5), style);
+  graphics.DrawText(machine, kHeadingX, y, GetMessage(kMsgInfoLabels, 5), style);
   for (const std::string& line : CharacteristicTexts(record.Characteristics)) {
     y += kLineHeight;
     graphics.DrawText(machine, kBulletX, y, "* " + line, style);
   }
   // One empty line before the damage.
   y += 2 * kLineHeight;
-  graphics.DrawText(machine, kHeadingX, y, GetMessage(7, 6), style);
+  graphics.DrawText(machine, kHeadingX, y, GetMessage(kMsgInfoLabels, 6), style);
   for (const std::string& line : DamageTexts(record.Damage)) {
     y += kLineHeight;
     graphics.DrawText(machine, kBulletX, y, "* " + line, style);
@@ -75,8 +77,8 @@ void DrawVirusInfo(pc::Machine& machine, GraphicsScreen& graphics, const VirusRe
 }
 
 void VirusInformation::DrawButtonTexts(int style) {
-  graphics_.DrawText(machine_, 389, 20, GetMessage(6, 1), style);
-  graphics_.DrawText(machine_, 389, 33, GetMessage(6, 2), style);
+  graphics_.DrawText(machine_, 389, 20, GetMessage(kMsgListKey), style);
+  graphics_.DrawText(machine_, 389, 33, GetMessage(kMsgReturnKey), style);
 }
 
 void VirusInformation::ShowVirusInformation() {

@@ -2,6 +2,7 @@
 // browser window, for Add, Edit and Remove.
 
 #include "base/config.h"
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/text_ops.h"
 #include "base/virus_marks.h"
@@ -74,7 +75,7 @@ void BrowserRun::RecordForm(FormKind kind) {
   DrawKeyTexts(false, false);
   g.FillBar(m, x_ + 8, y_ + 4, x_ + 279, y_ + 13, kDialogTextColour);
   g.FillBar(m, x_ + 8, y_ + 14, x_ + 279, y_ + 63, kDialogBackColour);
-  g.DrawText(m, x_ + 16, y_ + 5, GetMessage(13, static_cast<int>(kind)), 1);
+  g.DrawText(m, x_ + 16, y_ + 5, GetMessage(kMsgFormTitles, static_cast<int>(kind)), 1);
 
   VirusRecord record;  // an added record starts from zero bytes
   if (kind != FormKind::kAdd) {
@@ -87,7 +88,7 @@ void BrowserRun::RecordForm(FormKind kind) {
       record.Disinfector.str(),        CharacteristicsToMarks(record.Characteristics),
       record.SizeIncrease.str(),       DamageToLetters(record.Damage)};
   for (int k = 1; k <= kFieldCount; ++k) {
-    g.DrawText(m, x_ + 8, y_ + 8 + 8 * k, GetMessage(12, k) + " " + values[k - 1], 0);
+    g.DrawText(m, x_ + 8, y_ + 8 + 8 * k, GetMessage(kMsgFormLabels, k) + " " + values[k - 1], 0);
   }
   keys.AddZoneColumn(x_ + kValueDx, y_ + 16, x_ + 279, 8, kcItem1,
                      static_cast<KeyCodeValue>(kcItem1 + kFieldCount - 1));
