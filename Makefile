@@ -3,7 +3,7 @@
 # make build: only build.
 
 PRESET ?= release
-DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libvterm-dev libpng-dev \
+DEPS := cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libtsm-dev libpng-dev \
         libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth
 
 .PHONY: all deps build test test-fast asan run bench fuzz format clean

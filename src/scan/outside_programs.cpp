@@ -65,7 +65,9 @@ void RunOutsideProgram(Shell& shell, std::string_view program_path, std::string_
   if (shell.scan.LastDosError != 0 && !closing) shell.dialogs.ShowDosError(shell.scan.LastDosError);
   const std::string temp = TempReportFile(shell.config);
   if (report_wanted && text::FileExists(machine.dos(), temp)) {
-    AppendReport(machine.dos(), report_file, temp, start);
+    // A report file that cannot take the entry is the user's to mend.
+    const std::uint16_t error = AppendReport(machine.dos(), report_file, temp, start);
+    if (error != pc::dos_error::kNone && !closing) shell.dialogs.ShowDosError(error);
   }
   // The window was closed while the program ran: it has been ended, and the
   // shell follows.
