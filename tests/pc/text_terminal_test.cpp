@@ -65,6 +65,22 @@ TEST(TextTerminal, CharactersAndColoursBecomeCells) {
   EXPECT_FALSE(screen.CursorVisible());
 }
 
+TEST(TextTerminal, HostileBytesLeaveAWorkingTerminal) {
+  // Each once crashed or froze a terminal emulator.
+  const std::string hostile[] = {
+      std::string("\x1b[") + std::string(20, ';'),
+      std::string("\x1f\xc2\x1b\x38\x82\x1b\x5b\x4a"),
+      std::string("\x58\xc2\x82\x1b\x5b\x62"),
+  };
+  for (const std::string& bytes : hostile) {
+    TextScreen screen;
+    TextTerminal terminal(screen);
+    terminal.Feed(bytes);
+    terminal.Feed("\x1b[0m\x1b[2J\x1b[Hstill here");
+    EXPECT_EQ(Row(screen, 0), "still here");
+  }
+}
+
 TEST(TextTerminal, AnswersQueries) {
   TextScreen screen;
   TextTerminal terminal(screen);
