@@ -26,7 +26,10 @@ void UpdateUtility::RunUpdate() {
   scratch_path_ = ConfigPath.str() + ChangeExtension(ConfigName.view(), "$$$");
   scratch_.emplace(machine_.dos());
   scratch_->Assign(scratch_path_);
-  scratch_->Rewrite();
+  // One left by a run that was killed goes; whatever else is at the name (a
+  // link to someone's file) is not written through.
+  machine_.dos().Erase(scratch_path_);
+  scratch_->RewriteNew();
 
   UpdateFailed = false;
   screen.Write("Reading In Korvane Configuration File . . .  ");

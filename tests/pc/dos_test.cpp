@@ -160,6 +160,28 @@ TEST_F(DosTest, StagedCreationReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 1);
 }
 
+TEST_F(DosTest, CreatingANewFileNeverWritesThroughALink) {
+  WriteFile(Host("victim"), "precious");
+  fs::create_symlink(Host("victim"), Host("KORVANE.SWP"));
+  fs::create_symlink(Host("nothing-yet"), Host("KORVANE.$$$"));
+  WriteFile(Host("OLD.TXT"), "old");
+  Dos& dos = MakeDos();
+  for (const char* name : {"KORVANE.SWP", "KORVANE.$$$", "OLD.TXT"}) {
+    EXPECT_EQ(dos.CreateNew(name).error, dos_error::kFileExists) << name;
+  }
+  EXPECT_EQ(ReadFile(Host("victim")), "precious");
+  EXPECT_FALSE(fs::exists(Host("nothing-yet")));
+  EXPECT_EQ(ReadFile(Host("OLD.TXT")), "old");
+  // With the link gone the name is free.
+  EXPECT_EQ(dos.Erase("KORVANE.SWP"), 0);
+  const auto h = dos.CreateNew("KORVANE.SWP");
+  ASSERT_TRUE(h.ok());
+  dos.Write(h.value, "swap", 4);
+  dos.Close(h.value);
+  EXPECT_EQ(ReadFile(Host("KORVANE.SWP")), "swap");
+  EXPECT_EQ(ReadFile(Host("victim")), "precious");
+}
+
 TEST_F(DosTest, DevicesNulAndCon) {
   Dos& dos = MakeDos();
   const auto nul = dos.Create("C:\\SUB\\NUL.TXT");  // a device in any folder, any extension

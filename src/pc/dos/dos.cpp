@@ -213,17 +213,23 @@ DosResult<DosHandle> Dos::Open(std::string_view path, OpenMode mode) {
 }
 
 DosResult<DosHandle> Dos::Create(std::string_view path, std::uint8_t attributes) {
-  return CreateFile(path, attributes, false);
+  return CreateFile(path, attributes, CreateKind::kTruncate);
 }
 
 DosResult<DosHandle> Dos::CreateStaged(std::string_view path) {
-  return CreateFile(path, 0, true);
+  return CreateFile(path, 0, CreateKind::kStaged);
 }
 
-DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes, bool staged) {
+DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
+  return CreateFile(path, 0, CreateKind::kNew);
+}
+
+DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes,
+                                     CreateKind kind) {
   const auto r = Resolve(path);
   if (!r.ok()) return {r.error == kFileNotFound ? kPathNotFound : r.error, 0};
   if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, OpenMode::kReadWrite);
+  if (kind == CreateKind::kNew && r.value.exists) return {kFileExists, 0};
   if (r.value.exists && (r.value.is_dir || r.value.read_only)) return {kAccessDenied, 0};
   const auto slot = FreeHandle();
   if (!slot.ok()) return slot;
@@ -231,9 +237,12 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
   OpenFile f;
   f.kind = Kind::kFile;
   f.mode = OpenMode::kReadWrite;
-  if (!staged) {
+  if (kind != CreateKind::kStaged) {
+    // A new file is made by this call or not at all: a link (even a dangling
+    // one) planted at the name makes it fail.
+    const int flags = kind == CreateKind::kNew ? O_EXCL | O_NOFOLLOW : O_TRUNC;
     f.fd =
-        open(r.value.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, read_only ? 0444 : 0666);
+        open(r.value.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, read_only ? 0444 : 0666);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
   } else {
     mode_t file_mode = static_cast<mode_t>(0666 & ~file_mode_mask_);

@@ -106,6 +106,10 @@ class Dos {
   // the handle is closed; until then (and when the handle is abandoned) the old
   // file stays as it was.
   DosResult<DosHandle> CreateStaged(std::string_view path);
+  // Creates a file that is not there yet (DOS function 5Bh): a name already in
+  // use, even by a link, is refused with 80, so nothing is written through a
+  // link planted at the name.
+  DosResult<DosHandle> CreateNew(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
@@ -184,7 +188,8 @@ class Dos {
   std::vector<std::string> CurrentDirParts(char drive) const;
   DosResult<DosHandle> FreeHandle() const;
   DosResult<DosHandle> OpenDevice(DosDevice device, OpenMode mode);
-  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, bool staged);
+  enum class CreateKind : std::uint8_t { kTruncate, kStaged, kNew };
+  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, CreateKind kind);
   OpenFile* FileOf(DosHandle h);
 
   const MachineProfile& profile_;

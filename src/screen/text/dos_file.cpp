@@ -41,6 +41,14 @@ void DosFile::RewriteStaged(Where where) {
   open_ = true;
 }
 
+void DosFile::RewriteNew(Where where) {
+  if (open_) Close(where);
+  const auto r = dos_.CreateNew(name_);
+  pc::IoCheck(r.error, where);
+  handle_ = r.value;
+  open_ = true;
+}
+
 void DosFile::BlockRead(void* buffer, std::uint32_t count, Where where) {
   if (BlockReadSome(buffer, count, where) != count) pc::RaiseRunError(kDiskReadError, where);
 }

@@ -35,6 +35,8 @@ class DosFile {
   // Creates the file so that its new contents replace the old ones only at Close:
   // a failure before then leaves the old file as it was.
   void RewriteStaged(Where where = Where::current());
+  // Creates the file when nothing (not even a link) is at its name yet.
+  void RewriteNew(Where where = Where::current());
 
   // Reads exactly `count` bytes (error 100 when fewer come).
   void BlockRead(void* buffer, std::uint32_t count, Where where = Where::current());
