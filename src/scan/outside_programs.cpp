@@ -1,5 +1,7 @@
 #include "scan/outside_programs.h"
 
+#include <algorithm>
+
 #include "core/message_table.h"
 #include "core/shell.h"
 #include "pc/dos/program_runner.h"
@@ -30,6 +32,26 @@ bool AskToGoOnWithCleanUp(Shell& shell, int first_text) {
   const bool yes = dialogs.AskYesNo(316, 115, true);
   dialogs.CloseMessageBox();
   return yes;
+}
+
+// A target with a control character is not handed to the disinfector: no
+// program should get a name that the scanner's output made up that way.
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// Tells in the output window that an entry was left alone.
+void ShowNotCleaned(Shell& shell, const CleanUpEntry& entry) {
+  std::string line = entry.Target.str() + " " + entry.VirusId.str() + " not cleaned";
+  std::replace_if(
+      line.begin(), line.end(),
+      [](char c) { return HoldsControlCharacter(std::string_view(&c, 1)); }, '?');
+  shell.capture.StartCapture(false, entry.Target.view().substr(0, 2));
+  shell.machine.ConsoleWrite(line + "\r\n");
+  shell.capture.StopCapture();
 }
 
 void ShowCleanUpVirus(Shell& shell) {
@@ -133,7 +155,9 @@ void RunCleanUpQueue(Shell& shell) {
   while (!queue.Empty() && go_on) {
     const CleanUpEntry entry = queue.Take();
     // An entry without an identifier names no virus to remove.
-    if (!entry.VirusId.empty()) {
+    if (HoldsControlCharacter(entry.Target.view())) {
+      ShowNotCleaned(shell, entry);
+    } else if (!entry.VirusId.empty()) {
       shell.dialogs.ShowStatus(entry.VirusId.view());
       RunDisinfector(shell, entry.Target.view(), entry.VirusId.view(), false);
     }
