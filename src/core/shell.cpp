@@ -81,6 +81,7 @@ void Shell::CoreStartup() {
   // the text output here takes no action on it.
   core.StartTextMode = machine.video().BiosMode();
   virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
+  machine.dos().RemoveStagedLeftovers(virus_list.BackupPath);
   EnvironmentChecks();
   if (core.StartupFailures != 0) throw pc::Halt{0};
 }

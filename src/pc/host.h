@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pc/clock.h"
+#include "pc/end_signals.h"
 
 namespace pc {
 
@@ -65,11 +66,11 @@ class Host {
   // Text drawn on the graphics screen, for screen readers and tests.
   virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
 
-  // The user, the window or the script asked the program to end.
-  bool CloseRequested() const { return close_requested_; }
+  // The user, the window, the script or an end signal asked the program to end.
+  bool CloseRequested() const { return close_requested_ || EndSignalArrived(); }
   void RequestClose() { close_requested_ = true; }
   // The program took the request and asks the user something first (a changed
-  // configuration to save); a further request ends it.
+  // configuration to save); a further request ends it. An end signal stays.
   void ClearCloseRequest() { close_requested_ = false; }
 
  protected:

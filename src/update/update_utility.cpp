@@ -112,6 +112,10 @@ void UpdateUtility::StartUpdateUtility() {
   };
   ConfigPath = found_in(ConfigName.view());
   ListPath = found_in(ListName.view());
+  // What a run that was killed left: its scratch file and an unfinished copy of
+  // the configuration file.
+  machine_.dos().Erase(ConfigPath.str() + ChangeExtension(ConfigName.view(), "$$$"));
+  machine_.dos().RemoveStagedLeftovers(ConfigPath.str() + ConfigName.str());
 }
 
 }  // namespace korvane::update

@@ -182,6 +182,21 @@ TEST_F(DosTest, CreatingANewFileNeverWritesThroughALink) {
   EXPECT_EQ(ReadFile(Host("victim")), "precious");
 }
 
+TEST_F(DosTest, StagedLeftoversOfANameAreRemoved) {
+  for (const char* name :
+       {".KORVANE.CFG.Ab12Cd", ".KORVANE.CFG.long123", ".KORVANE.VLT.Ab12Cd", "KORVANE.CFG"}) {
+    WriteFile(Host(name), "x");
+  }
+  fs::create_directory(Host(".KORVANE.CFG.dir123"));
+  Dos& dos = MakeDos();
+  dos.RemoveStagedLeftovers("C:\\KORVANE.CFG");
+  EXPECT_FALSE(fs::exists(Host(".KORVANE.CFG.Ab12Cd")));
+  for (const char* kept :
+       {".KORVANE.CFG.long123", ".KORVANE.VLT.Ab12Cd", "KORVANE.CFG", ".KORVANE.CFG.dir123"}) {
+    EXPECT_TRUE(fs::exists(Host(kept))) << kept;
+  }
+}
+
 TEST_F(DosTest, DevicesNulAndCon) {
   Dos& dos = MakeDos();
   const auto nul = dos.Create("C:\\SUB\\NUL.TXT");  // a device in any folder, any extension

@@ -41,6 +41,9 @@ bool Reads(OpenMode mode) {
   return mode != OpenMode::kWrite;
 }
 
+// The random part of a staged file's name.
+constexpr std::size_t kStagedSuffixLength = 6;
+
 bool DiskFull(int err) {
   return err == ENOSPC || err == EDQUOT || err == EFBIG;
 }
@@ -224,6 +227,24 @@ DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
   return CreateFile(path, 0, CreateKind::kNew);
 }
 
+void Dos::RemoveStagedLeftovers(std::string_view path) {
+  const auto r = Resolve(path);
+  if (!r.ok() || r.value.device != DosDevice::kNone) return;
+  const auto [folder, name] = SplitHostPath(r.value.host);
+  // The names CreateStaged makes: "." + name + "." and six characters.
+  const std::string prefix = "." + name + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view found = entry->d_name;
+    if (found.size() != prefix.size() + kStagedSuffixLength || !found.starts_with(prefix)) continue;
+    const std::string host = JoinHostPath(folder, std::string(found));
+    struct stat st {};
+    if (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(host.c_str());
+  }
+  closedir(dir);
+}
+
 DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes,
                                      CreateKind kind) {
   const auto r = Resolve(path);
@@ -254,7 +275,8 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
     }
     if (read_only) file_mode &= static_cast<mode_t>(~0222);
     const auto [folder, name] = SplitHostPath(r.value.host);
-    std::string temp = JoinHostPath(folder, "." + name + ".XXXXXX");
+    std::string temp =
+        JoinHostPath(folder, "." + name + "." + std::string(kStagedSuffixLength, 'X'));
     f.fd = mkostemp(temp.data(), O_CLOEXEC);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
     fchmod(f.fd, file_mode);

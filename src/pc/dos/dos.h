@@ -110,6 +110,9 @@ class Dos {
   // use, even by a link, is refused with 80, so nothing is written through a
   // link planted at the name.
   DosResult<DosHandle> CreateNew(std::string_view path);
+  // Removes what staged creations of `path` left behind when the process was
+  // killed before closing them.
+  void RemoveStagedLeftovers(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
