@@ -94,7 +94,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     machine_.ConsoleWrite("Creating Configuration File . . .\r\n");
     // The new file appears under its name only once it is complete.
     file_.Assign(ConfigPath());
-    file_.RewriteStaged();
+    file_.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
     Record.Signature = ExpectedSignature;
     Record.ProgramDir = text::ProgramDirectory(dos, search_path, Record.ScanProgram.view());
     WriteConfigHeader();

@@ -197,6 +197,23 @@ TEST_F(DosTest, StagedLeftoversOfANameAreRemoved) {
   }
 }
 
+TEST_F(DosTest, AStagedFileForItsOwnerOnlyIsNewWith0600AndAnOldOneKeepsItsMode) {
+  WriteFile(Host("OLD.CFG"), "old");
+  chmod(Host("OLD.CFG").c_str(), 0644);
+  Dos& dos = MakeDos();
+  for (const char* name : {"NEW.CFG", "OLD.CFG"}) {
+    const auto h = dos.CreateStaged(name, NewFileAccess::kOwnerOnly);
+    ASSERT_TRUE(h.ok());
+    dos.Write(h.value, "new", 3);
+    EXPECT_EQ(dos.Close(h.value), 0);
+  }
+  struct stat st {};
+  stat(Host("NEW.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  stat(Host("OLD.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST_F(DosTest, DevicesNulAndCon) {
   Dos& dos = MakeDos();
   const auto nul = dos.Create("C:\\SUB\\NUL.TXT");  // a device in any folder, any extension

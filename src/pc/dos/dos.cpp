@@ -219,8 +219,8 @@ DosResult<DosHandle> Dos::Create(std::string_view path, std::uint8_t attributes)
   return CreateFile(path, attributes, CreateKind::kTruncate);
 }
 
-DosResult<DosHandle> Dos::CreateStaged(std::string_view path) {
-  return CreateFile(path, 0, CreateKind::kStaged);
+DosResult<DosHandle> Dos::CreateStaged(std::string_view path, NewFileAccess access) {
+  return CreateFile(path, 0, CreateKind::kStaged, access);
 }
 
 DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
@@ -246,7 +246,7 @@ void Dos::RemoveStagedLeftovers(std::string_view path) {
 }
 
 DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes,
-                                     CreateKind kind) {
+                                     CreateKind kind, NewFileAccess new_access) {
   const auto r = Resolve(path);
   if (!r.ok()) return {r.error == kFileNotFound ? kPathNotFound : r.error, 0};
   if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, OpenMode::kReadWrite);
@@ -266,7 +266,8 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
         open(r.value.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, read_only ? 0444 : 0666);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
   } else {
-    mode_t file_mode = static_cast<mode_t>(0666 & ~file_mode_mask_);
+    const mode_t new_mode = new_access == NewFileAccess::kOwnerOnly ? 0600 : 0666;
+    mode_t file_mode = static_cast<mode_t>(new_mode & ~file_mode_mask_);
     if (r.value.exists) {
       // Replacing a file one may not write is refused, as creating over it would be.
       if (access(r.value.host.c_str(), W_OK) != 0) return {FromErrno(errno, true), 0};

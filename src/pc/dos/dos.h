@@ -45,6 +45,10 @@ struct DosResult {
   bool ok() const { return error == dos_error::kNone; }
 };
 
+// Who may read a file created new: anyone the host's file mask lets, or its
+// owner only (files that hold a password).
+enum class NewFileAccess : std::uint8_t { kShared, kOwnerOnly };
+
 // Access codes of the open call.
 enum class OpenMode : std::uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum class SeekFrom : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
@@ -105,7 +109,9 @@ class Dos {
   // Creates as Create does, but the new contents appear under the name only when
   // the handle is closed; until then (and when the handle is abandoned) the old
   // file stays as it was.
-  DosResult<DosHandle> CreateStaged(std::string_view path);
+  // A file that exists keeps its mode; a new one is made with `access`.
+  DosResult<DosHandle> CreateStaged(std::string_view path,
+                                    NewFileAccess access = NewFileAccess::kShared);
   // Creates a file that is not there yet (DOS function 5Bh): a name already in
   // use, even by a link, is refused with 80, so nothing is written through a
   // link planted at the name.
@@ -192,7 +198,8 @@ class Dos {
   DosResult<DosHandle> FreeHandle() const;
   DosResult<DosHandle> OpenDevice(DosDevice device, OpenMode mode);
   enum class CreateKind : std::uint8_t { kTruncate, kStaged, kNew };
-  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, CreateKind kind);
+  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, CreateKind kind,
+                                  NewFileAccess access = NewFileAccess::kShared);
   OpenFile* FileOf(DosHandle h);
 
   const MachineProfile& profile_;

@@ -33,9 +33,9 @@ void DosFile::Rewrite(Where where) {
   open_ = true;
 }
 
-void DosFile::RewriteStaged(Where where) {
+void DosFile::RewriteStaged(pc::NewFileAccess access, Where where) {
   if (open_) Close(where);
-  const auto r = dos_.CreateStaged(name_);
+  const auto r = dos_.CreateStaged(name_, access);
   pc::IoCheck(r.error, where);
   handle_ = r.value;
   open_ = true;

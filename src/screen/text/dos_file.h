@@ -34,7 +34,9 @@ class DosFile {
   void Rewrite(Where where = Where::current());
   // Creates the file so that its new contents replace the old ones only at Close:
   // a failure before then leaves the old file as it was.
-  void RewriteStaged(Where where = Where::current());
+  // A new file is made with `access`; one that exists keeps its mode.
+  void RewriteStaged(pc::NewFileAccess access = pc::NewFileAccess::kShared,
+                     Where where = Where::current());
   // Creates the file when nothing (not even a link) is at its name yet.
   void RewriteNew(Where where = Where::current());
 
