@@ -66,6 +66,9 @@ class Host {
   // Text drawn on the graphics screen, for screen readers and tests.
   virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
 
+  // The process's exit status once the program returned `status`.
+  virtual int ExitStatus(int status) const { return status; }
+
   // The user, the window, the script or an end signal asked the program to end.
   bool CloseRequested() const { return close_requested_ || EndSignalArrived(); }
   void RequestClose() { close_requested_ = true; }

@@ -30,7 +30,8 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --ems PAGES, --no-ems expanded memory\n"
          "  --free BYTES          free space reported for the drives\n"
          "  --text-log FILE       append every text drawn on the graphics screen\n"
-         "  --mute                no sound\n";
+         "  --mute                no sound\n"
+         "  --time-limit DURATION headless: end the run after this real time (90s, 5m)\n";
 }
 
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
@@ -68,7 +69,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
     } else if (a == "--clock") {
       if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
       o.clock = Clock::Parse(v.c_str());
-      if (!o.clock) return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
+      if (!o.clock)
+        return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
     } else if (a == "--drive") {
       if (!value(v)) return fail("--drive needs X=DIR");
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
@@ -91,8 +93,7 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       o.profile.dos_major = static_cast<std::uint8_t>(*major);
       // "2.1" means 2.10, as DOS writes it.
       const std::string digits = dot == std::string::npos ? "0" : v.substr(dot + 1);
-      o.profile.dos_minor =
-          static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
+      o.profile.dos_minor = static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
     } else if (a == "--ems") {
       if (!value(v)) return fail("--ems needs a number of pages");
       const auto pages = ParseNumber(v);
@@ -104,6 +105,9 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       const auto bytes = ParseNumber(v);
       if (!bytes) return fail("--free: not a number of bytes: " + v);
       o.profile.free_bytes = *bytes;
+    } else if (a == "--time-limit") {
+      if (!value(v)) return fail("--time-limit needs a duration such as 90s");
+      o.time_limit = v;
     } else if (a == "--help") {
       return fail("");
     } else {

@@ -22,8 +22,9 @@ struct HostOptions {
   MachineProfile profile;
   bool mute = false;
   std::optional<std::string> text_log;
-  std::string program_path;                  // argv[0] as given
-  std::vector<std::string> program_args;     // what the program sees
+  std::optional<std::string> time_limit;  // headless: a duration of real time, as given
+  std::string program_path;               // argv[0] as given
+  std::vector<std::string> program_args;  // what the program sees
 };
 
 struct HostOptionsResult {

@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
   dos_setup.drives = options.drives;
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::update::UpdateUtility utility(machine, options.program_args);
-  return utility.Run();
+  const int status = utility.Run();
+  return choice.host->ExitStatus(status);
 }
