@@ -16,7 +16,7 @@ DEPS += g++               # the build
 DEPS += pkg-config        # the build: finds the libraries below
 DEPS += libsdl2-dev       # korvane, korvane-update: the window host
 DEPS += libncurses-dev    # korvane, korvane-update: the terminal host
-DEPS += libvterm-dev      # korvane: the DOS shell's terminal
+DEPS += libtsm-dev        # korvane: the DOS shell's terminal
 DEPS += libpng-dev        # korvane, korvane-update: screenshots
 DEPS += libgtest-dev      # tests
 DEPS += libbenchmark-dev  # bench
@@ -74,12 +74,15 @@ bench: deps
 	build/bin/korvane_bench
 
 # Each fuzz target for FUZZ_SECONDS with libFuzzer (clang), starting from its corpus.
+# The growing corpora live in memory (/dev/shm) where there is such a folder:
+# libFuzzer syncs every new input, which on a disk takes most of the time.
 FUZZ_SECONDS ?= 60
+FUZZ_WORK ?= $(shell [ -d /dev/shm ] && echo /dev/shm/korvane-fuzz-$$(id -u)$(subst /,-,$(CURDIR)) || echo build/fuzz/corpus)
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	@for t in build/fuzz/bin/korvane_fuzz_*; do \
-	  name=$${t##*korvane_fuzz_}; work=build/fuzz/corpus/$$name; mkdir -p $$work; \
+	  name=$${t##*korvane_fuzz_}; work=$(FUZZ_WORK)/$$name; mkdir -p $$work; \
 	  cp -n fuzz/corpus/$$name/* $$work/ 2>/dev/null || true; \
 	  echo "== $$name"; $$t $$work -max_total_time=$(FUZZ_SECONDS) -max_len=65536 || exit 1; \
 	done

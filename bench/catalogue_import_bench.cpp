@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -25,8 +28,11 @@ struct NoProgress : korvane::update::ImportProgress {
 
 struct Fixture {
   Fixture() {
-    folder = (std::filesystem::temp_directory_path() / "korvane-bench-import").string();
-    std::filesystem::create_directories(folder);
+    // A folder of its own: a fixed name could be someone else's (or a link).
+    std::string name =
+        (std::filesystem::temp_directory_path() / "korvane-bench-import-XXXXXX").string();
+    if (!mkdtemp(name.data())) std::abort();
+    folder = name;
     std::mt19937 rng(7);
     std::string text = "catalogue\r\n  V V V\r\nheader\r\n";
     for (int i = 0; i < 15000; ++i) {

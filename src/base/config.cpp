@@ -73,6 +73,8 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
   if (!text::FileExists(dos, ConfigPath())) {
     ConfigDir = text::ProgramDirectory(dos, search_path, ConfigFileName);
   }
+  // A run killed while it wrote the file leaves its unfinished copy.
+  dos.RemoveStagedLeftovers(ConfigPath());
   // Plain text output already goes through the DOS console here; the lines
   // below and the exit handler's reports rely on that.
   if (text::FileExists(dos, ConfigPath())) {
@@ -92,7 +94,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     machine_.ConsoleWrite("Creating Configuration File . . .\r\n");
     // The new file appears under its name only once it is complete.
     file_.Assign(ConfigPath());
-    file_.RewriteStaged();
+    file_.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
     Record.Signature = ExpectedSignature;
     Record.ProgramDir = text::ProgramDirectory(dos, search_path, Record.ScanProgram.view());
     WriteConfigHeader();

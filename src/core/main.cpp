@@ -40,5 +40,6 @@ int main(int argc, char** argv) {
   }
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::Shell shell(machine, options.program_path, options.program_args);
-  return shell.Run();
+  const int status = shell.Run();
+  return choice.host->ExitStatus(status);
 }

@@ -86,6 +86,7 @@ void Shell::CoreStartup() {
   core.StartTextMode = machine.video().BiosMode();
   virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
   core.MasterValue = ParseMasterValue(machine.dos().GetEnv(kMasterVariable));
+  machine.dos().RemoveStagedLeftovers(virus_list.BackupPath);
   EnvironmentChecks();
   if (core.StartupFailures != 0) throw pc::Halt{0};
 }

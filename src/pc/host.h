@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/end_signals.h"
 #include "pc/video/drawn_text.h"
 
 namespace pc {
@@ -74,11 +75,14 @@ class Host {
   // goes away at the end shows them on the screen that comes back.
   virtual void KeepAfterEnd(std::vector<std::string> /*lines*/) {}
 
-  // The user, the window or the script asked the program to end.
-  bool CloseRequested() const { return close_requested_; }
+  // The process's exit status once the program returned `status`.
+  virtual int ExitStatus(int status) const { return status; }
+
+  // The user, the window, the script or an end signal asked the program to end.
+  bool CloseRequested() const { return close_requested_ || EndSignalArrived(); }
   void RequestClose() { close_requested_ = true; }
   // The program took the request and asks the user something first (a changed
-  // configuration to save); a further request ends it.
+  // configuration to save); a further request ends it. An end signal stays.
   void ClearCloseRequest() { close_requested_ = false; }
 
  protected:

@@ -34,7 +34,8 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --quiet               a terminal leaves no last lines of the screen at the end\n"
          "  --data-home           without a configuration file in the start folder, work in\n"
          "                        $XDG_DATA_HOME/korvane, with the home folder as drive A:\n"
-         "  --help, --version     this text, or the version\n";
+         "  --help, --version     this text, or the version\n"
+         "  --time-limit DURATION headless: end the run after this real time (90s, 5m)\n";
 }
 
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
@@ -114,6 +115,9 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       o.data_home = true;
     } else if (a == "--version") {
       o.show_version = true;
+    } else if (a == "--time-limit") {
+      if (!value(v)) return fail("--time-limit needs a duration such as 90s");
+      o.time_limit = v;
     } else if (a == "--help") {
       return fail("");
     } else {

@@ -26,8 +26,9 @@ struct HostOptions {
   // --data-home: the user's data folder when the start folder has no configuration.
   bool data_home = false;
   bool show_version = false;
-  std::string program_path;                  // argv[0] as given
-  std::vector<std::string> program_args;     // what the program sees
+  std::optional<std::string> time_limit;  // headless: a duration of real time, as given
+  std::string program_path;               // argv[0] as given
+  std::vector<std::string> program_args;  // what the program sees
 };
 
 struct HostOptionsResult {

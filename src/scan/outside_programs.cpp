@@ -1,5 +1,7 @@
 #include "scan/outside_programs.h"
 
+#include <algorithm>
+
 #include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/file_ops.h"
@@ -16,6 +18,26 @@ using screen::kPrescriptionPicture;
 using screen::kSkullPicture;
 
 constexpr int kPanelTexts = 16;
+
+// A target with a control character is not handed to the disinfector: no
+// program should get a name that the scanner's output made up that way.
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// Tells in the output window that an entry was left alone.
+void ShowNotCleaned(pc::Machine& machine, Capture& capture, const CleanUpEntry& entry) {
+  std::string line = entry.Target.str() + " " + entry.VirusId.str() + " not cleaned";
+  std::replace_if(
+      line.begin(), line.end(),
+      [](char c) { return HoldsControlCharacter(std::string_view(&c, 1)); }, '?');
+  capture.StartCapture(false, entry.Target.view().substr(0, 2));
+  machine.ConsoleWrite(line + "\r\n");
+  capture.StopCapture();
+}
 
 }  // namespace
 
@@ -62,7 +84,9 @@ void OutsidePrograms::RunOutsideProgram(std::string_view program_path, std::stri
   if (scan_.LastDosError != 0 && !closing) dialogs_.ShowDosError(scan_.LastDosError);
   const std::string temp = TempReportFile(config_);
   if (report_wanted && text::FileExists(machine.dos(), temp)) {
-    AppendReport(machine.dos(), report_file, temp, start);
+    // A report file that cannot take the entry is the user's to mend.
+    const std::uint16_t error = AppendReport(machine.dos(), report_file, temp, start);
+    if (error != pc::dos_error::kNone && !closing) dialogs_.ShowDosError(error);
   }
   // The window was closed while the program ran: it has been ended, and the
   // shell follows.
@@ -127,7 +151,9 @@ void OutsidePrograms::RunCleanUpQueue() {
   while (!queue.Empty() && go_on) {
     const CleanUpEntry entry = queue.Take();
     // An entry without an identifier names no virus to remove.
-    if (!entry.VirusId.empty()) {
+    if (HoldsControlCharacter(entry.Target.view())) {
+      ShowNotCleaned(machine_, capture_, entry);
+    } else if (!entry.VirusId.empty()) {
       dialogs_.ShowStatus(entry.VirusId.view());
       RunDisinfector(entry.Target.view(), entry.VirusId.view(), false);
     }

@@ -36,36 +36,114 @@ std::vector<std::string> TextLines(const std::string& bytes) {
   return lines;
 }
 
-std::string ReadWhole(text::DosFile& file) {
-  std::string bytes;
-  char buffer[4096];
-  while (const std::uint32_t n = file.BlockReadSome(buffer, sizeof buffer)) bytes.append(buffer, n);
-  return bytes;
-}
-
-// Opens an existing file for appending: writing goes on at its end, over an
-// end-of-file mark in its last 128 bytes.
-void Append(text::DosFile& file) {
-  file.Reset(pc::OpenMode::kReadWrite);
-  const std::uint32_t size = file.FileSize();
-  const std::uint32_t block = size < kEndMarkBlock ? size : kEndMarkBlock;
-  std::uint32_t end = size;
-  if (block > 0) {
-    std::string tail(block, '\0');
-    file.Seek(size - block);
-    file.BlockRead(tail.data(), block);
-    if (const auto mark = tail.find(kEndOfFile); mark != std::string::npos) {
-      end = size - block + static_cast<std::uint32_t>(mark);
-    }
+// Closes a handle when it goes out of scope.
+class OpenHandle {
+ public:
+  explicit OpenHandle(pc::Dos& dos) : dos_(dos) {}
+  ~OpenHandle() {
+    if (open_) dos_.Close(handle_);
   }
-  file.Seek(end);
-  if (end < size) file.Truncate();
+  OpenHandle(const OpenHandle&) = delete;
+  OpenHandle& operator=(const OpenHandle&) = delete;
+  std::uint16_t Take(pc::DosResult<pc::DosHandle> result) {
+    if (!result.ok()) return result.error;
+    handle_ = result.value;
+    open_ = true;
+    return pc::dos_error::kNone;
+  }
+  pc::DosHandle handle() const { return handle_; }
+  std::uint16_t Close() {
+    open_ = false;
+    return dos_.Close(handle_);
+  }
+
+ private:
+  pc::Dos& dos_;
+  pc::DosHandle handle_ = 0;
+  bool open_ = false;
+};
+
+std::uint16_t ReadWhole(pc::Dos& dos, std::string_view name, std::string& bytes) {
+  OpenHandle file(dos);
+  if (const auto error = file.Take(dos.Open(name, pc::OpenMode::kRead))) return error;
+  char buffer[4096];
+  for (;;) {
+    const auto r = dos.Read(file.handle(), buffer, sizeof buffer);
+    if (!r.ok()) return r.error;
+    if (r.value == 0) break;
+    bytes.append(buffer, r.value);
+  }
+  return file.Close();
 }
 
-void WriteLine(text::DosFile& file, std::string_view line) {
-  std::string bytes(line);
-  bytes += "\r\n";
-  file.BlockWrite(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+std::uint16_t WriteAll(pc::Dos& dos, pc::DosHandle h, std::string_view bytes) {
+  const auto r = dos.Write(h, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  if (!r.ok()) return r.error;
+  return r.value == bytes.size() ? pc::dos_error::kNone : pc::dos_error::kDiskWriteError;
+}
+
+// Where an entry goes in an existing file: its end, or an end-of-file mark in
+// its last 128 bytes. `tail` gets the bytes from there to the end.
+std::uint16_t FindAppendPoint(pc::Dos& dos, pc::DosHandle h, std::uint32_t& at, std::string& tail) {
+  const auto size = dos.FileSize(h);
+  if (!size.ok()) return size.error;
+  at = size.value;
+  const std::uint32_t block = size.value < kEndMarkBlock ? size.value : kEndMarkBlock;
+  if (block == 0) return pc::dos_error::kNone;
+  std::string last(block, '\0');
+  const auto seek = dos.Seek(h, size.value - block);
+  if (!seek.ok()) return seek.error;
+  const auto read = dos.Read(h, last.data(), block);
+  if (!read.ok()) return read.error;
+  if (read.value != block) return pc::dos_error::kDiskReadError;
+  if (const auto mark = last.find(kEndOfFile); mark != std::string::npos) {
+    at = size.value - block + static_cast<std::uint32_t>(mark);
+    tail = last.substr(mark);
+  }
+  return pc::dos_error::kNone;
+}
+
+// Appends `entry` to the existing file `name`. When the entry cannot be written
+// whole (a full disk), the file is put back as it was.
+std::uint16_t AppendToFile(pc::Dos& dos, std::string_view name, std::string_view entry) {
+  OpenHandle file(dos);
+  if (const auto error = file.Take(dos.Open(name, pc::OpenMode::kReadWrite))) return error;
+  std::uint32_t at = 0;
+  std::string tail;
+  if (const auto error = FindAppendPoint(dos, file.handle(), at, tail)) return error;
+  const auto seek = dos.Seek(file.handle(), at);
+  if (!seek.ok()) return seek.error;
+  const std::uint16_t error = WriteAll(dos, file.handle(), entry);
+  if (error == pc::dos_error::kNone) {
+    if (!tail.empty()) {
+      if (const auto cut = dos.Truncate(file.handle())) return cut;
+    }
+    return file.Close();
+  }
+  dos.Seek(file.handle(), at);
+  WriteAll(dos, file.handle(), tail);
+  dos.Truncate(file.handle());
+  file.Close();
+  return error;
+}
+
+// Creates `name` (or opens the device) and writes `entry` to it; a file that
+// cannot take the entry whole is removed again.
+std::uint16_t WriteNewFile(pc::Dos& dos, std::string_view name, std::string_view entry,
+                           bool device) {
+  OpenHandle file(dos);
+  if (const auto error = file.Take(dos.Create(name))) return error;
+  std::uint16_t error = WriteAll(dos, file.handle(), entry);
+  const std::uint16_t closed = file.Close();
+  if (error == pc::dos_error::kNone) error = closed;
+  if (error != pc::dos_error::kNone && !device) dos.Erase(name);
+  return error;
+}
+
+std::string Line(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  return line;
 }
 
 }  // namespace
@@ -93,34 +171,24 @@ std::string ReportTimeLine(const pc::DateTime& start) {
          suffix;
 }
 
-void AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,
-                  const pc::DateTime& start) {
-  text::DosFile temp(dos);
-  temp.Assign(temp_report);
-  temp.Reset(pc::OpenMode::kRead);
+std::uint16_t AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,
+                           const pc::DateTime& start) {
+  std::string report;
+  const std::uint16_t read_error = ReadWhole(dos, temp_report, report);
+  // The temporary report goes whatever becomes of the entry.
+  dos.Erase(temp_report);
+  if (read_error != pc::dos_error::kNone) return read_error;
 
-  text::DosFile report(dos);
-  report.Assign(report_name);
-  const bool device = kReportDeviceList.find(report_name) != std::string_view::npos;
-  if (!device && text::FileExists(dos, report_name)) {
-    Append(report);
-  } else {
-    report.Rewrite();
-  }
-
-  WriteLine(report, ReportDateLine(start));
-  WriteLine(report, ReportTimeLine(start));
-  WriteLine(report, "");
-  for (std::string& line : TextLines(ReadWhole(temp))) {
+  std::string entry = Line(ReportDateLine(start)) + Line(ReportTimeLine(start)) + Line("");
+  for (std::string& line : TextLines(report)) {
     if (line.size() > kReportLineLength) line.resize(kReportLineLength);
-    WriteLine(report, line);
+    entry += Line(line);
   }
-  WriteLine(report, "");
-  WriteLine(report, std::string(kReportLineLength, '='));
-  WriteLine(report, "");
-  report.Close();
-  temp.Close();
-  temp.Erase();
+  entry += Line("") + Line(std::string(kReportLineLength, '=')) + Line("");
+
+  const bool device = kReportDeviceList.find(report_name) != std::string_view::npos;
+  if (!device && text::FileExists(dos, report_name)) return AppendToFile(dos, report_name, entry);
+  return WriteNewFile(dos, report_name, entry, device);
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 // collect in one file; a device name receives the entry directly.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,11 @@ std::string ZeroPad(unsigned number, std::size_t width);
 std::string ReportDateLine(const pc::DateTime& start);
 std::string ReportTimeLine(const pc::DateTime& start);
 
-// Copies `temp_report` into `report_name` (a DOS name) as one entry, then
+// Copies `temp_report` into `report_name` (a DOS name) as one entry and
 // deletes `temp_report`. Lines end in CR LF; a report line keeps its first 80
-// characters. Every failure is a run-time error.
-void AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,
-                  const pc::DateTime& start);
+// characters. Returns the DOS error that kept the entry out (0 when it landed);
+// the entry lands whole or the report file stays as it was.
+std::uint16_t AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,
+                           const pc::DateTime& start);
 
 }  // namespace korvane

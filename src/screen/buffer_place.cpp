@@ -69,7 +69,10 @@ void CreateSwapFile(pc::Machine& machine, BufferPlaceState& state) {
   state.SwapFileName = machine.dos().FullPath(state.SwapFileName);
   text::DosFile file(machine.dos());
   file.Assign(state.SwapFileName);
-  file.Rewrite();
+  // One left by a run that was killed goes; whatever else is at the name (a
+  // link to someone's file) is not written through.
+  machine.dos().Erase(state.SwapFileName);
+  file.RewriteNew();
   state.SwapFileCreated = true;
   const std::vector<std::uint8_t> block(16384, 0);
   for (int i = 0; i < 8; ++i)

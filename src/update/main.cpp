@@ -54,5 +54,6 @@ int main(int argc, char** argv) {
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   if (batch.batch) return korvane::update::RunBatch(machine, *batch.batch, stdout, stderr);
   korvane::update::UpdateUtility utility(machine, options.program_args);
-  return utility.Run();
+  const int status = utility.Run();
+  return choice.host->ExitStatus(status);
 }

@@ -29,7 +29,10 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
   scratch_path_ = files.scratch;
   scratch_.emplace(dos_);
   scratch_->Assign(scratch_path_);
-  scratch_->Rewrite();
+  // One left by a run that was killed goes; whatever else is at the name (a
+  // link to someone's file) is not written through.
+  dos_.Erase(scratch_path_);
+  scratch_->RewriteNew();
 
   bool ok = true;
   const auto fail = [&](std::string_view message) {
@@ -94,7 +97,7 @@ void UpdateRun::KeepBackup(const RunFiles& files) {
   from.Reset(pc::OpenMode::kRead);
   text::DosFile to(dos_);
   to.Assign(files.backup);
-  to.RewriteStaged(pc::FilePrivacy::kOwnerOnly);
+  to.RewriteStaged(pc::NewFileAccess::kOwnerOnly);
   std::array<std::uint8_t, 4096> block{};
   while (const std::uint32_t n = from.BlockReadSome(block.data(), block.size())) {
     to.BlockWrite(block.data(), n);

@@ -104,6 +104,10 @@ void UpdateUtility::ExitReport() {
 void UpdateUtility::StartUpdateUtility() {
   ConfigPath = FolderOfFile(machine_.dos(), ConfigName.view());
   ListPath = FolderOfFile(machine_.dos(), ListName.view());
+  // What a run that was killed left: its scratch file and an unfinished copy of
+  // the configuration file.
+  machine_.dos().Erase(ConfigPath + ChangeExtension(ConfigName.view(), "$$$"));
+  machine_.dos().RemoveStagedLeftovers(ConfigPath + ConfigName.str());
 }
 
 }  // namespace korvane::update

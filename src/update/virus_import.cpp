@@ -259,7 +259,7 @@ void VirusImport::WriteNewVirusList(pc::Dos& dos, std::string_view path, ConfigR
   }
   text::DosFile out(dos);
   out.Assign(path);
-  out.RewriteStaged();
+  out.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
   const auto header_bytes = text::ToBytes(header);
   out.BlockWrite(header_bytes.data(), kConfigRecordSize);
   unsigned written = 0;

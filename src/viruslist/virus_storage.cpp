@@ -18,7 +18,7 @@ void CopyConfigFile(Config& config, const std::string& backup_path, bool restore
   source.Assign(restore ? backup_path : config.ConfigPath());
   target.Assign(restore ? config.ConfigPath() : backup_path);
   source.Reset(pc::OpenMode::kRead);
-  target.RewriteStaged();
+  target.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
   const std::uint32_t size = source.FileSize();
   std::vector<std::uint8_t> buffer(8192);
   std::uint32_t total = 0;

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "support/process.h"
 
@@ -18,6 +23,44 @@ TEST(HeadlessScript, AScriptErrorIsReportedWithItsLineAndTheProgramDoesNotStart)
       RunProcess(BinPath("korvane"), {"--headless", "--keys", "nope.txt"}, dir.path());
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("nope.txt"), std::string::npos);
+
+  // A NUL names its line and hides none of the errors after it.
+  WriteFile(dir / "keys.txt", std::string("key F1\ntype a\0b\nkey F13\n", 24));
+  const auto nul = RunProcess(BinPath("korvane"), {"--headless", "--keys", "keys.txt"}, dir.path());
+  EXPECT_EQ(nul.exit_code, 2);
+  EXPECT_NE(nul.err.find("keys.txt:2: a NUL byte in the line"), std::string::npos) << nul.err;
+  EXPECT_NE(nul.err.find("keys.txt:3: not a key: F13"), std::string::npos) << nul.err;
+
+  // A device that never ends is refused at the size limit.
+  const auto endless =
+      RunProcess(BinPath("korvane"), {"--headless", "--keys", "/dev/zero"}, dir.path());
+  EXPECT_EQ(endless.exit_code, 2);
+  EXPECT_NE(endless.err.find("/dev/zero is larger than 16 MB"), std::string::npos) << endless.err;
+}
+
+TEST(HeadlessScript, TheTimeLimitEndsAProgramThatNeverStopsWriting) {
+  TempDir dir;
+  WriteFile(dir / "SCAN.EXE",
+            "#!/bin/sh\necho $$ > scanner.pid\nwhile :; do echo scanning; sleep 0.02; done\n");
+  chmod((dir / "SCAN.EXE").c_str(), 0755);
+  WriteFile(dir / "keys.txt", "wait 6s\nkey F1\n");
+  const auto started = std::chrono::steady_clock::now();
+  const auto r = RunProcess(BinPath("korvane"),
+                            {"--headless", "--keys", "keys.txt", "--machine", "ega64", "--no-ems",
+                             "--time-limit", "1500ms"},
+                            dir.path(), {"PATH=/usr/bin:/bin"});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+  EXPECT_EQ(r.exit_code, 124);
+  EXPECT_NE(r.err.find("time limit of 1500 ms passed"), std::string::npos) << r.err;
+  // The exit steps ran: the swap file is gone, and so is the scanner.
+  EXPECT_FALSE(std::filesystem::exists(dir / "KORVANE.SWP"));
+  const pid_t scanner = std::stoi(ReadFile(dir / "scanner.pid"));
+  EXPECT_NE(kill(scanner, 0), 0);
+
+  const auto bad =
+      RunProcess(BinPath("korvane"), {"--headless", "--time-limit", "soon"}, dir.path());
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("--time-limit: not a duration"), std::string::npos) << bad.err;
 }
 
 TEST(HostChoice, WithoutADisplayOrATerminalTheShellExplainsHowToRunHeadless) {

@@ -114,5 +114,19 @@ TEST_F(HostileOutput, ShellSyntaxInPathsIsPlainText) {
   }
 }
 
+TEST_F(HostileOutput, ScannerLinesNeverAddArgumentsOrControlCharacters) {
+  Give("OUTPUT_SCAN",
+       "C:\\A.EXE  infected\r\n  Found [Q /DEL *]\r\n"
+       "C:\\B\x1b[2J.EXE  infected\r\n  Found [TWO]\r\n"
+       "C:\\C.EXE  infected\r\n  Found [THREE]\r\n");
+  Run(kStart + "key F1\nkey y\ntext window.txt\n");
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"SCAN.EXE|A:", "CLEAN.EXE|C:\\A.EXE|[Q /DEL *]|/NOMEM",
+                                      "CLEAN.EXE|C:\\C.EXE|[THREE]|/NOMEM"}));
+  const auto window = Window("window.txt");
+  EXPECT_NE(std::find(window.begin(), window.end(), "C:\\B?[2J.EXE [TWO] not cleaned"),
+            window.end());
+}
+
 }  // namespace
 }  // namespace korvane::test

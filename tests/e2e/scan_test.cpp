@@ -164,6 +164,31 @@ TEST_F(ScanShell, AWantedReportIsAppendedUnderTheStartTime) {
   EXPECT_FALSE(fs::exists(dir_ / "KORVANE.\x7f\x7f\x7f"));
 }
 
+TEST_F(ScanShell, AReportThatCannotBeWrittenIsADosErrorAndTheCleanUpOfferFollows) {
+  // No print spooler on the PATH; a folder that does not exist.
+  const struct {
+    const char* report;
+    const char* error;
+  } cases[] = {{"PRN", "File access denied (5)"}, {"NOWHERE\\SCAN.REP", "Path not found (3)"}};
+  Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\n");
+  Give("REPORT_SCAN", "line one\r\n");
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "calls.log");
+    Configure([&c](ConfigRecord& r) {
+      r.ScanSwitches[13] = true;
+      r.ScanReportFile = c.report;
+    });
+    const auto r = Run(kStart + "key F1\nkey Enter\nkey y\n");
+    EXPECT_EQ(r.exit_code, 0) << c.report;
+    EXPECT_TRUE(Drawn("A DOS ERROR OCCURED!")) << c.report;
+    EXPECT_TRUE(Drawn(c.error)) << c.report;
+    EXPECT_TRUE(Drawn("VIRUS DETECTED!")) << c.report;
+    ASSERT_EQ(Calls().size(), 2u) << c.report;
+    EXPECT_EQ(Calls()[1], "CLEAN.EXE|C:\\A.EXE|[ONE]|/NOMEM") << c.report;
+    EXPECT_FALSE(fs::exists(dir_ / "KORVANE.\x7f\x7f\x7f")) << c.report;
+  }
+}
+
 TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
   // Missing: the three-line box with its name.
   fs::remove(dir_ / "SCAN.EXE");

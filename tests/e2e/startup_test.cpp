@@ -36,6 +36,10 @@ TEST(Startup, CreatesTheConfigurationOnceAndThenOnlyReadsIt) {
   EXPECT_EQ(r.out, "Creating Configuration File . . .\n");
   const std::string file = ReadFile(dir / "KORVANE.CFG");
   ASSERT_EQ(file.size(), 2415u);
+  // It holds the password: for its owner's eyes only.
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "KORVANE.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(file.substr(0, 8), "KV-03.00");
   EXPECT_EQ(Field(file, 8), "");
   EXPECT_EQ(Field(file, 49), ".OVL .OVG .OV1 .OV2 .OVR .SYS .BIN .PIF");

@@ -237,10 +237,15 @@ TEST(UpdateRun, BatchUsageAndErrorsHaveTheirOwnExitStatus) {
 TEST(UpdateRun, AMissingCatalogueLeavesTheFileAndOffersTheSettings) {
   TempDir dir;
   WriteFile(dir / "KORVANE.CFG", Config250());
+  // A link planted at the scratch file's name is not written through.
+  WriteFile(dir / "victim", "precious");
+  std::filesystem::create_symlink(dir / "victim", dir / "KORVANE.$$$");
   // After the failed run the highlight is on "Change Settings": Enter opens them.
   const auto r = Update(dir, "key Enter\nwait 1m\nkey Enter\ntext screen.txt\nkey Esc\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+  EXPECT_EQ(ReadFile(dir / "victim"), "precious");
+  EXPECT_FALSE(std::filesystem::exists(dir / "KORVANE.$$$"));
   const auto rows = Rows(ReadFile(dir / "screen.txt"));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_NE(rows[15].find("ERROR : Can't find \\VIRLIST.TXT! Check file path."), std::string::npos);

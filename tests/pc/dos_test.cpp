@@ -160,7 +160,7 @@ TEST_F(DosTest, StagedCreationReplacesTheOldFileOnlyAtClose) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 1);
 }
 
-TEST_F(DosTest, StagedCreationWritesThroughLinksAndCanKeepAFilePrivate) {
+TEST_F(DosTest, StagedCreationWritesThroughLinksAndKeepsAnOldFilesMode) {
   fs::create_directory(dir_ / "real");
   WriteFile(Host("real/korvane.cfg"), "old");
   fs::create_symlink(dir_ / "real/korvane.cfg", dir_ / "KORVANE.CFG");
@@ -168,25 +168,80 @@ TEST_F(DosTest, StagedCreationWritesThroughLinksAndCanKeepAFilePrivate) {
   fs::create_hard_link(dir_ / "shared.cfg", dir_ / "OTHER.CFG");
   fs::permissions(dir_ / "shared.cfg", fs::perms(0644));
   Dos& dos = MakeDos();
-  const auto write = [&](const char* name, FilePrivacy privacy) {
-    const auto h = dos.CreateStaged(name, privacy);
+  const auto write = [&](const char* name, NewFileAccess access) {
+    const auto h = dos.CreateStaged(name, access);
     ASSERT_TRUE(h.ok()) << name;
     dos.Write(h.value, "new", 3);
     EXPECT_EQ(dos.Close(h.value), 0);
   };
   // A symbolic link stays one; the file it names gets the contents, nothing is left beside it.
-  write("KORVANE.CFG", FilePrivacy::kAsBefore);
+  write("KORVANE.CFG", NewFileAccess::kShared);
   EXPECT_TRUE(fs::is_symlink(dir_ / "KORVANE.CFG"));
   EXPECT_EQ(ReadFile(Host("real/korvane.cfg")), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator{}), 1);
   // A file with two names is written in place: both names see the new contents.
-  write("SHARED.CFG", FilePrivacy::kOwnerOnly);
+  write("SHARED.CFG", NewFileAccess::kOwnerOnly);
   EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "new");
   EXPECT_EQ(fs::hard_link_count(dir_ / "shared.cfg"), 2u);
-  EXPECT_EQ(fs::status(dir_ / "shared.cfg").permissions(), fs::perms(0600));
+  // An existing file keeps its mode.
+  EXPECT_EQ(fs::status(dir_ / "shared.cfg").permissions(), fs::perms(0644));
   // A new private file is for its owner alone.
-  write("KORVANE.BAK", FilePrivacy::kOwnerOnly);
+  write("KORVANE.BAK", NewFileAccess::kOwnerOnly);
   EXPECT_EQ(fs::status(dir_ / "KORVANE.BAK").permissions(), fs::perms(0600));
+}
+
+TEST_F(DosTest, CreatingANewFileNeverWritesThroughALink) {
+  WriteFile(Host("victim"), "precious");
+  fs::create_symlink(Host("victim"), Host("KORVANE.SWP"));
+  fs::create_symlink(Host("nothing-yet"), Host("KORVANE.$$$"));
+  WriteFile(Host("OLD.TXT"), "old");
+  Dos& dos = MakeDos();
+  for (const char* name : {"KORVANE.SWP", "KORVANE.$$$", "OLD.TXT"}) {
+    EXPECT_EQ(dos.CreateNew(name).error, dos_error::kFileExists) << name;
+  }
+  EXPECT_EQ(ReadFile(Host("victim")), "precious");
+  EXPECT_FALSE(fs::exists(Host("nothing-yet")));
+  EXPECT_EQ(ReadFile(Host("OLD.TXT")), "old");
+  // With the link gone the name is free.
+  EXPECT_EQ(dos.Erase("KORVANE.SWP"), 0);
+  const auto h = dos.CreateNew("KORVANE.SWP");
+  ASSERT_TRUE(h.ok());
+  dos.Write(h.value, "swap", 4);
+  dos.Close(h.value);
+  EXPECT_EQ(ReadFile(Host("KORVANE.SWP")), "swap");
+  EXPECT_EQ(ReadFile(Host("victim")), "precious");
+}
+
+TEST_F(DosTest, StagedLeftoversOfANameAreRemoved) {
+  for (const char* name :
+       {".KORVANE.CFG.Ab12Cd", ".KORVANE.CFG.long123", ".KORVANE.VLT.Ab12Cd", "KORVANE.CFG"}) {
+    WriteFile(Host(name), "x");
+  }
+  fs::create_directory(Host(".KORVANE.CFG.dir123"));
+  Dos& dos = MakeDos();
+  dos.RemoveStagedLeftovers("C:\\KORVANE.CFG");
+  EXPECT_FALSE(fs::exists(Host(".KORVANE.CFG.Ab12Cd")));
+  for (const char* kept :
+       {".KORVANE.CFG.long123", ".KORVANE.VLT.Ab12Cd", "KORVANE.CFG", ".KORVANE.CFG.dir123"}) {
+    EXPECT_TRUE(fs::exists(Host(kept))) << kept;
+  }
+}
+
+TEST_F(DosTest, AStagedFileForItsOwnerOnlyIsNewWith0600AndAnOldOneKeepsItsMode) {
+  WriteFile(Host("OLD.CFG"), "old");
+  chmod(Host("OLD.CFG").c_str(), 0644);
+  Dos& dos = MakeDos();
+  for (const char* name : {"NEW.CFG", "OLD.CFG"}) {
+    const auto h = dos.CreateStaged(name, NewFileAccess::kOwnerOnly);
+    ASSERT_TRUE(h.ok());
+    dos.Write(h.value, "new", 3);
+    EXPECT_EQ(dos.Close(h.value), 0);
+  }
+  struct stat st {};
+  stat(Host("NEW.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  stat(Host("OLD.CFG").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST_F(DosTest, DevicesNulAndCon) {

@@ -1,4 +1,5 @@
 #include "pc/dos/program_runner.h"
+#include "pc/dos/program_spawn.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -111,6 +112,19 @@ TEST_F(ProgramRunnerTest, TailIsSplitAtBlanksAndNoShellSeesIt) {
             "SCAN.EXE|C:\\GAMES|/A|/SUB|;|touch|made|$(touch|made)|`touch|made`|'a|b'|" +
                 long_word + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "made"));
+}
+
+TEST(CommandTail, BlanksInSquareBracketsDoNotSplit) {
+  const struct {
+    const char* tail;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"C:\\A.EXE [Q /DEL *] /NOMEM", {"C:\\A.EXE", "[Q /DEL *]", "/NOMEM"}},
+      {"A [B] [C D]E F", {"A", "[B]", "[C D]E", "F"}},
+      {"A ]B [C", {"A", "]B", "[C"}},
+      {"A [CUT WITHOUT END /NOMEM", {"A", "[CUT WITHOUT END /NOMEM"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandTail(c.tail), c.words) << c.tail;
 }
 
 TEST_F(ProgramRunnerTest, EveryByteArrivesInOrderAlsoWhenTheProgramEndsAtOnce) {

@@ -37,6 +37,17 @@ TEST(TextTerminal, ContinuesWhatTheScreenShows) {
   EXPECT_EQ(Row(screen, 0), "line 5");
 }
 
+TEST(TextTerminal, AFullScreenProgramGivesTheScreenBack) {
+  TextScreen screen;
+  TextTerminal terminal(screen);
+  terminal.Feed("$ edit\r\n");
+  terminal.Feed("\x1b[?1049h\x1b[2J\x1b[Hediting");
+  EXPECT_EQ(Row(screen, 0), "editing");
+  terminal.Feed("\x1b[?1049l");
+  EXPECT_EQ(Row(screen, 0), "$ edit");
+  EXPECT_EQ(screen.CursorRow(), 1);
+}
+
 TEST(TextTerminal, CharactersAndColoursBecomeCells) {
   TextScreen screen;
   TextTerminal terminal(screen);
@@ -47,8 +58,27 @@ TEST(TextTerminal, CharactersAndColoursBecomeCells) {
   EXPECT_EQ(screen.Cell(4, 0).attr, 0x04);  // red on black
   EXPECT_EQ(screen.Cell(5, 0).attr, 0x1C);  // bright red on blue
   EXPECT_EQ(screen.Cell(6, 0).attr, 0x70);  // reversed
+  // The cell under the cursor keeps its colours: the text screen shows the cursor.
+  terminal.Feed("\x1b[0m\x1b[2;1H");
+  EXPECT_EQ(screen.Cell(0, 1).attr, 0x07);
   terminal.Feed("\x1b[?25l");
   EXPECT_FALSE(screen.CursorVisible());
+}
+
+TEST(TextTerminal, HostileBytesLeaveAWorkingTerminal) {
+  // Each once crashed or froze a terminal emulator.
+  const std::string hostile[] = {
+      std::string("\x1b[") + std::string(20, ';'),
+      std::string("\x1f\xc2\x1b\x38\x82\x1b\x5b\x4a"),
+      std::string("\x58\xc2\x82\x1b\x5b\x62"),
+  };
+  for (const std::string& bytes : hostile) {
+    TextScreen screen;
+    TextTerminal terminal(screen);
+    terminal.Feed(bytes);
+    terminal.Feed("\x1b[0m\x1b[2J\x1b[Hstill here");
+    EXPECT_EQ(Row(screen, 0), "still here");
+  }
 }
 
 TEST(TextTerminal, AnswersQueries) {

@@ -1,10 +1,14 @@
 #include "scan/report_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 
+#include "pc/dos/dos_error.h"
 #include "pc/runtime.h"
 #include "support/machine_fixture.h"
 
@@ -34,10 +38,10 @@ pc::DateTime At(std::uint16_t year, std::uint8_t month, std::uint8_t day, std::u
 
 class ReportFileTest : public ::testing::Test {
  protected:
-  void Append(const std::string& report_name, const std::string& temp_contents,
-              const pc::DateTime& start = At(2026, 12, 10, 21, 5)) {
+  std::uint16_t Append(const std::string& report_name, const std::string& temp_contents,
+                       const pc::DateTime& start = At(2026, 12, 10, 21, 5)) {
     WriteFile(dir_ / kTempName, temp_contents);
-    AppendReport(tm_.machine->dos(), report_name, "C:\\" + kTempName, start);
+    return AppendReport(tm_.machine->dos(), report_name, "C:\\" + kTempName, start);
   }
 
   TempDir dir_;
@@ -95,6 +99,53 @@ TEST_F(ReportFileTest, DeviceNamesAreWrittenNotAppended) {
   EXPECT_NE(ReadFile(dir_ / "COM").find("one"), std::string::npos);
 }
 
+// The host refuses to let files grow beyond `limit` bytes while it lives, as a
+// full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
+TEST_F(ReportFileTest, AnEntryThatCannotLandLeavesTheReportAsItWas) {
+  // A folder that does not exist: "Path not found", nothing created.
+  EXPECT_EQ(Append("C:\\NOWHERE\\R.TXT", "entry\r\n"), pc::dos_error::kPathNotFound);
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
+
+  // A full disk halfway through the entry: the old contents, end mark included,
+  // come back; a new file is not left half-written.
+  const std::string old = "old entry\r\n\x1a";
+  WriteFile(dir_ / "R.TXT", old);
+  std::string big;
+  for (int i = 0; i < 100; ++i) big += std::string(40, 'x') + "\r\n";
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_EQ(Append("R.TXT", big), pc::dos_error::kDiskWriteError);
+    EXPECT_EQ(Append("NEW.TXT", big), pc::dos_error::kDiskWriteError);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "R.TXT"), old);
+  EXPECT_FALSE(fs::exists(dir_ / "NEW.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
+  // With room again the entry lands whole.
+  EXPECT_EQ(Append("R.TXT", "fits\r\n"), pc::dos_error::kNone);
+  EXPECT_EQ(ReadFile(dir_ / "R.TXT").substr(0, 11), "old entry\r\n");
+}
+
 TEST(ReportHeader, TwelveHourClockAndLeadingZeros) {
   const struct {
     std::uint8_t hour, minute;
@@ -143,25 +194,20 @@ TEST_F(PrinterTest, PrinterNamesGoToTheSpooler) {
   EXPECT_FALSE(fs::exists(dir_ / kTempName));
 }
 
-TEST_F(PrinterTest, APrinterThatCannotPrintStopsTheShell) {
+TEST_F(PrinterTest, APrinterThatCannotPrintGivesItsError) {
   const auto code_of = [&](const std::string& name) {
     auto tm = Machine();
     WriteFile(dir_ / kTempName, "entry\r\n");
-    try {
-      AppendReport(tm->machine->dos(), name, "C:\\" + kTempName, At(2026, 12, 10, 21, 5));
-    } catch (const pc::RunError& e) {
-      return static_cast<int>(e.code);
-    }
-    return 0;
+    return AppendReport(tm->machine->dos(), name, "C:\\" + kTempName, At(2026, 12, 10, 21, 5));
   };
   // No spooler: the device cannot be opened; a serial line is never mapped.
   EXPECT_EQ(code_of("PRN"), 5);
   EXPECT_EQ(code_of("COM1"), 5);
-  // A spooler that fails: "Device write fault". The entry stays in the
-  // temporary file.
+  // A spooler that fails: "Device write fault". The temporary file goes all the
+  // same.
   InstallSpooler("cat > /dev/null; exit 1\n");
   EXPECT_EQ(code_of("LPT2"), 29);
-  EXPECT_TRUE(fs::exists(dir_ / kTempName));
+  EXPECT_FALSE(fs::exists(dir_ / kTempName));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 namespace korvane {
 namespace {
 
+using test::ReadFile;
 using test::TempDir;
 using test::TestMachine;
+using test::WriteFile;
 
 TEST(BufferPlace, EgaInformationCodes) {
   TempDir dir;
@@ -41,6 +43,20 @@ TEST(BufferPlace, SwapFileIsAFullPathOf131072BytesAndGoesAway) {
   tm.machine->dos().ChangeDirectory("\\");  // later moves do not matter
   RemoveSwapFile(*tm.machine, state);
   EXPECT_FALSE(std::filesystem::exists(dir / "work/KORVANE.SWP"));
+}
+
+TEST(BufferPlace, ASwapFileLeftOrPlantedIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  WriteFile(dir / "victim", "precious");
+  std::filesystem::create_symlink(dir / "victim", dir / "KORVANE.SWP");
+  TestMachine tm(dir.path());
+  BufferPlaceState state;
+  state.Place = BufferPlace::kSwapFile;
+  CreateSwapFile(*tm.machine, state);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "KORVANE.SWP"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "KORVANE.SWP"), 131072u);
+  EXPECT_EQ(ReadFile(dir / "victim"), "precious");
+  RemoveSwapFile(*tm.machine, state);
 }
 
 TEST(BufferPlace, ExpandedMemoryNeedsEightFreePages) {

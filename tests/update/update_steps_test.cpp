@@ -49,6 +49,7 @@ TEST(UpdateSteps, TheOldFileIsKeptOnlyWhenTheNewOneIsWritten) {
   old_config += "Stoned, 1\r\n";
   WriteFile(dir / "KORVANE.CFG", old_config);
   WriteFile(dir / "KORVANE.BAK", "an older copy");
+  fs::permissions(dir / "KORVANE.BAK", fs::perms(0644));
 
   WriteFile(dir / "VIRLIST.TXT", "not a catalogue\r\n");
   RecordedOutput failed;
@@ -62,6 +63,11 @@ TEST(UpdateSteps, TheOldFileIsKeptOnlyWhenTheNewOneIsWritten) {
   EXPECT_TRUE(run.Run(files, {}, done));
   EXPECT_EQ(done.errors, "");
   EXPECT_EQ(ReadFile(dir / "KORVANE.BAK"), old_config);
+  // The older copy's mode stays; a first copy is for the owner alone.
+  EXPECT_EQ(fs::status(dir / "KORVANE.BAK").permissions(), fs::perms(0644));
+  fs::remove(dir / "KORVANE.BAK");
+  RecordedOutput again;
+  EXPECT_TRUE(run.Run(files, {}, again));
   EXPECT_EQ(fs::status(dir / "KORVANE.BAK").permissions(), fs::perms(0600));
   EXPECT_EQ(ReadFile(dir / "KORVANE.CFG").size(), 405u + 31 * 67);
   EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));

@@ -33,9 +33,17 @@ void DosFile::Rewrite(Where where) {
   open_ = true;
 }
 
-void DosFile::RewriteStaged(pc::FilePrivacy privacy, Where where) {
+void DosFile::RewriteStaged(pc::NewFileAccess access, Where where) {
   if (open_) Close(where);
-  const auto r = dos_.CreateStaged(name_, privacy);
+  const auto r = dos_.CreateStaged(name_, access);
+  pc::IoCheck(r.error, where);
+  handle_ = r.value;
+  open_ = true;
+}
+
+void DosFile::RewriteNew(Where where) {
+  if (open_) Close(where);
+  const auto r = dos_.CreateNew(name_);
   pc::IoCheck(r.error, where);
   handle_ = r.value;
   open_ = true;

@@ -34,8 +34,11 @@ class DosFile {
   void Rewrite(Where where = Where::current());
   // Creates the file so that its new contents replace the old ones only at Close:
   // a failure before then leaves the old file as it was.
-  void RewriteStaged(pc::FilePrivacy privacy = pc::FilePrivacy::kAsBefore,
+  // A new file is made with `access`; one that exists keeps its mode.
+  void RewriteStaged(pc::NewFileAccess access = pc::NewFileAccess::kShared,
                      Where where = Where::current());
+  // Creates the file when nothing (not even a link) is at its name yet.
+  void RewriteNew(Where where = Where::current());
 
   // Reads exactly `count` bytes (error 100 when fewer come).
   void BlockRead(void* buffer, std::uint32_t count, Where where = Where::current());

@@ -41,6 +41,9 @@ bool Reads(OpenMode mode) {
   return mode != OpenMode::kWrite;
 }
 
+// The random part of a staged file's name.
+constexpr std::size_t kStagedSuffixLength = 6;
+
 bool DiskFull(int err) {
   return err == ENOSPC || err == EDQUOT || err == EFBIG;
 }
@@ -218,18 +221,41 @@ DosResult<DosHandle> Dos::Open(std::string_view path, OpenMode mode) {
 }
 
 DosResult<DosHandle> Dos::Create(std::string_view path, std::uint8_t attributes) {
-  return CreateFile(path, attributes, false, FilePrivacy::kAsBefore);
+  return CreateFile(path, attributes, CreateKind::kTruncate);
 }
 
-DosResult<DosHandle> Dos::CreateStaged(std::string_view path, FilePrivacy privacy) {
-  return CreateFile(path, 0, true, privacy);
+DosResult<DosHandle> Dos::CreateStaged(std::string_view path, NewFileAccess access) {
+  return CreateFile(path, 0, CreateKind::kStaged, access);
 }
 
-DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes, bool staged,
-                                     FilePrivacy privacy) {
+DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
+  return CreateFile(path, 0, CreateKind::kNew);
+}
+
+void Dos::RemoveStagedLeftovers(std::string_view path) {
+  const auto r = Resolve(path);
+  if (!r.ok() || r.value.device != DosDevice::kNone) return;
+  const auto [folder, name] = SplitHostPath(r.value.host);
+  // The names CreateStaged makes: "." + name + "." and six characters.
+  const std::string prefix = "." + name + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view found = entry->d_name;
+    if (found.size() != prefix.size() + kStagedSuffixLength || !found.starts_with(prefix)) continue;
+    const std::string host = JoinHostPath(folder, std::string(found));
+    struct stat st {};
+    if (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(host.c_str());
+  }
+  closedir(dir);
+}
+
+DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes,
+                                     CreateKind kind, NewFileAccess new_access) {
   const auto r = Resolve(path);
   if (!r.ok()) return {r.error == kFileNotFound ? kPathNotFound : r.error, 0};
   if (r.value.device != DosDevice::kNone) return OpenDevice(r.value.device, OpenMode::kReadWrite);
+  if (kind == CreateKind::kNew && r.value.exists) return {kFileExists, 0};
   if (r.value.exists && (r.value.is_dir || r.value.read_only)) return {kAccessDenied, 0};
   const auto slot = FreeHandle();
   if (!slot.ok()) return slot;
@@ -237,12 +263,16 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
   OpenFile f;
   f.kind = Kind::kFile;
   f.mode = OpenMode::kReadWrite;
-  if (!staged) {
+  if (kind != CreateKind::kStaged) {
+    // A new file is made by this call or not at all: a link (even a dangling
+    // one) planted at the name makes it fail.
+    const int flags = kind == CreateKind::kNew ? O_EXCL | O_NOFOLLOW : O_TRUNC;
     f.fd =
-        open(r.value.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, read_only ? 0444 : 0666);
+        open(r.value.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, read_only ? 0444 : 0666);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
   } else {
-    mode_t file_mode = static_cast<mode_t>(0666 & ~file_mode_mask_);
+    const mode_t new_mode = new_access == NewFileAccess::kOwnerOnly ? 0600 : 0666;
+    mode_t file_mode = static_cast<mode_t>(new_mode & ~file_mode_mask_);
     std::string target = r.value.host;
     if (r.value.exists) {
       // Replacing a file one may not write is refused, as creating over it would be.
@@ -259,9 +289,9 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
       }
     }
     if (read_only) file_mode &= static_cast<mode_t>(~0222);
-    if (privacy == FilePrivacy::kOwnerOnly) file_mode &= 0700;
     const auto [folder, name] = SplitHostPath(target);
-    std::string temp = JoinHostPath(folder, "." + name + ".XXXXXX");
+    std::string temp =
+        JoinHostPath(folder, "." + name + "." + std::string(kStagedSuffixLength, 'X'));
     f.fd = mkostemp(temp.data(), O_CLOEXEC);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
     fchmod(f.fd, file_mode);

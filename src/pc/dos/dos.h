@@ -45,13 +45,13 @@ struct DosResult {
   bool ok() const { return error == dos_error::kNone; }
 };
 
+// Who may read a file created new: anyone the host's file mask lets, or its
+// owner only (files that hold a password).
+enum class NewFileAccess : std::uint8_t { kShared, kOwnerOnly };
+
 // Access codes of the open call.
 enum class OpenMode : std::uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum class SeekFrom : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
-// Who may read a file that CreateStaged makes: whoever the old file (or the host's
-// default) lets, or its owner alone, for a file that holds a password.
-enum class FilePrivacy : std::uint8_t { kAsBefore, kOwnerOnly };
-
 // File attributes.
 namespace attr {
 inline constexpr std::uint8_t kReadOnly = 0x01;
@@ -111,8 +111,16 @@ class Dos {
   // new contents replace the file it names. A file with other names (hard
   // links) keeps them: it is written over in place at the close, once the new
   // contents are whole; a failure then leaves it part-written.
+  // A file that exists keeps its mode; a new one is made with `access`.
   DosResult<DosHandle> CreateStaged(std::string_view path,
-                                    FilePrivacy privacy = FilePrivacy::kAsBefore);
+                                    NewFileAccess access = NewFileAccess::kShared);
+  // Creates a file that is not there yet (DOS function 5Bh): a name already in
+  // use, even by a link, is refused with 80, so nothing is written through a
+  // link planted at the name.
+  DosResult<DosHandle> CreateNew(std::string_view path);
+  // Removes what staged creations of `path` left behind when the process was
+  // killed before closing them.
+  void RemoveStagedLeftovers(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
@@ -191,8 +199,9 @@ class Dos {
   std::vector<std::string> CurrentDirParts(char drive) const;
   DosResult<DosHandle> FreeHandle() const;
   DosResult<DosHandle> OpenDevice(DosDevice device, OpenMode mode);
-  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, bool staged,
-                                  FilePrivacy privacy);
+  enum class CreateKind : std::uint8_t { kTruncate, kStaged, kNew };
+  DosResult<DosHandle> CreateFile(std::string_view path, std::uint8_t attributes, CreateKind kind,
+                                  NewFileAccess access = NewFileAccess::kShared);
   // Puts a staged file's whole contents in place at its close; a DOS error code.
   static std::uint16_t PutStagedInPlace(const OpenFile& f);
   OpenFile* FileOf(DosHandle h);

@@ -87,14 +87,18 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 std::vector<std::string> SplitCommandTail(std::string_view tail) {
   std::vector<std::string> words;
   std::string word;
+  bool bracketed = false;
   for (const char c : tail) {
     // A NUL cannot travel in an argument; it separates words like a blank.
-    if (c == ' ' || c == '\t' || c == '\0') {
+    if (c == '\0' || (!bracketed && (c == ' ' || c == '\t'))) {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
-    } else {
-      word.push_back(c);
+      continue;
     }
+    // A virus identifier in square brackets is one word whatever it holds.
+    if (c == '[') bracketed = true;
+    if (c == ']') bracketed = false;
+    word.push_back(c);
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;

@@ -12,7 +12,9 @@
 namespace pc {
 
 // The command tail split at blanks (and tabs) into arguments; no shell sees it,
-// so quotes, semicolons and the like are plain characters of a word.
+// so quotes, semicolons and the like are plain characters of a word. Blanks
+// between "[" and the next "]" (or the end, when none follows) do not split:
+// an identifier in square brackets is always one argument.
 std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 // `base` ("NAME=value" entries) with each entry of `overrides` replacing the entry

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "pc/end_signals.h"
+
 #include "pc/host/headless/headless_host.h"
 #include "pc/host/sdl/sdl_host.h"
 #include "pc/host/terminal/terminal_host.h"
@@ -35,6 +37,8 @@ std::string HowToRunWithoutAWindow(const HostOptions& options) {
 }  // namespace
 
 HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
+  // Before any library of a host installs handlers of its own for them.
+  CatchEndSignals();
   HostKind kind = options.host == HostKind::kDefault ? preferred : options.host;
   if (kind == HostKind::kDefault) kind = HostKind::kHeadless;
   HostChoice choice;

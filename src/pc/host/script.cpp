@@ -140,6 +140,11 @@ Script ParseScript(std::string_view text) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
 
+    // A NUL would cut every message that quotes the line, and those after it.
+    if (line.find('\0') != std::string_view::npos) {
+      script.errors.push_back({number, "a NUL byte in the line"});
+      continue;
+    }
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Comments are whole lines, so `type #1` and `key #` stay possible.

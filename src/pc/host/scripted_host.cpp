@@ -1,13 +1,17 @@
 #include "pc/host/scripted_host.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "pc/host/script_file.h"
 #include "pc/machine.h"
 
 namespace pc {
+namespace {
+
+constexpr Millis kEndSignalCheckMs = 250;
+
+}  // namespace
 
 void ReportScriptProblem(const std::string& message) {
   std::fprintf(stderr, "script: %s\n", message.c_str());
@@ -67,10 +71,12 @@ void LiveHost::Wait(WaitKind /*kind*/, std::optional<Millis> until) {
         deadline = step.until;
       }
     }
-    Millis timeout = -1;  // no deadline: until an event
-    if (deadline) timeout = std::clamp<Millis>(*deadline - clock.Now(), 0, INT_MAX);
+    // Not every library's wait returns for a signal: an end signal is looked
+    // for at least this often.
+    Millis timeout = kEndSignalCheckMs;
+    if (deadline) timeout = std::clamp<Millis>(*deadline - clock.Now(), 0, timeout);
     for (const auto due : {Present(), NextDue()}) {
-      if (due && (timeout < 0 || *due < timeout)) timeout = *due;
+      if (due && *due < timeout) timeout = *due;
     }
     const bool input = AwaitEvents(timeout);
     if (input || poll || (until && clock.Now() >= *until)) {

@@ -1,6 +1,6 @@
 #include "pc/video/text_terminal.h"
 
-#include <vterm.h>
+#include <libtsm.h>
 
 #include <string>
 
@@ -41,45 +41,39 @@ std::uint8_t NearestPcColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return best;
 }
 
-std::uint8_t PcColour(VTermScreen* screen, VTermColor colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-    return foreground ? kDefaultForeground : kDefaultBackground;
-  }
-  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
-    return PcColourOfIndex(colour.indexed.idx);
-  }
-  vterm_screen_convert_color_to_rgb(screen, &colour);
-  return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+// A cell's colour: a code 0-15, the terminal's default, or (negative) RGB.
+std::uint8_t PcColour(int code, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                      std::uint8_t default_colour) {
+  if (code >= 0 && code < 16) return PcColourOfIndex(static_cast<unsigned>(code));
+  if (code >= 16) return default_colour;
+  return NearestPcColour(r, g, b);
 }
 
 }  // namespace
 
 struct TextTerminal::Callbacks {
-  static int Damage(VTermRect rect, void* user) {
-    static_cast<TextTerminal*>(user)->ShowRect(rect.start_row, rect.end_row, rect.start_col,
-                                               rect.end_col);
-    return 1;
-  }
-  static int MoveCursor(VTermPos pos, VTermPos /*old*/, int /*visible*/, void* user) {
-    static_cast<TextTerminal*>(user)->screen_.SetCursor(pos.col, pos.row);
-    return 1;
-  }
-  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE) {
-      static_cast<TextTerminal*>(user)->screen_.SetCursorShape(
-          value->boolean ? TextScreen::kNormalCursor : TextScreen::kHiddenCursor);
-    }
-    return 1;
-  }
-  static void Output(const char* bytes, std::size_t length, void* user) {
+  static void Answer(tsm_vte* /*vte*/, const char* bytes, std::size_t length, void* user) {
     auto* terminal = static_cast<TextTerminal*>(user);
     if (terminal->answers_) terminal->answers_(std::string_view(bytes, length));
+  }
+  static int Draw(tsm_screen* /*screen*/, std::uint64_t /*id*/, const std::uint32_t* chars,
+                  std::size_t length, unsigned width, unsigned column, unsigned row,
+                  const tsm_screen_attr* attr, tsm_age_t age, void* user) {
+    auto* terminal = static_cast<TextTerminal*>(user);
+    // Cells no younger than the last drawing are shown already (age 0: unknown).
+    if (age != 0 && age <= terminal->drawn_age_) return 0;
+    const char32_t code_point = length > 0 ? chars[0] : U' ';
+    terminal->ShowCell(static_cast<int>(column), static_cast<int>(row), code_point, *attr);
+    // A wide character covers the next cell too, which is not drawn on its own.
+    if (width > 1)
+      terminal->ShowCell(static_cast<int>(column) + 1, static_cast<int>(row), U' ', *attr);
+    return 0;
   }
 };
 
 TextTerminal::TextTerminal(TextScreen& screen) : screen_(screen) {
   // What the screen shows now becomes the terminal's starting picture (read
-  // before the terminal's reset blanks the screen).
+  // before the terminal's first drawing blanks the screen).
   const int cursor_row = screen.CursorRow();
   const int cursor_column = screen.CursorColumn();
   std::string picture;
@@ -98,36 +92,31 @@ TextTerminal::TextTerminal(TextScreen& screen) : screen_(screen) {
   for (int byte = 255; byte >= 1; --byte) {
     cp437_[Cp437ToUnicode(static_cast<std::uint8_t>(byte))] = static_cast<std::uint8_t>(byte);
   }
-  vt_ = vterm_new(kRows, kColumns);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, &Callbacks::Output, this);
-  vt_screen_ = vterm_obtain_screen(vt_);
-  static constexpr VTermScreenCallbacks kCallbacks = {
-      &Callbacks::Damage,
-      nullptr,
-      &Callbacks::MoveCursor,
-      &Callbacks::SetTermProp,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-  };
-  vterm_screen_set_callbacks(vt_screen_, &kCallbacks, this);
-  vterm_screen_set_damage_merge(vt_screen_, VTERM_DAMAGE_ROW);
-  vterm_screen_enable_altscreen(vt_screen_, 1);
-  vterm_screen_reset(vt_screen_, 1);
-
+  if (tsm_screen_new(&tsm_screen_, nullptr, nullptr) < 0) throw std::bad_alloc();
+  if (tsm_screen_resize(tsm_screen_, kColumns, kRows) < 0 ||
+      tsm_vte_new(&vte_, tsm_screen_, &Callbacks::Answer, this, nullptr, nullptr) < 0) {
+    tsm_screen_unref(tsm_screen_);
+    throw std::bad_alloc();
+  }
+  tsm_screen_set_max_sb(tsm_screen_, 0);
   Feed(picture);
 }
 
 TextTerminal::~TextTerminal() {
-  vterm_free(vt_);
+  tsm_vte_unref(vte_);
+  tsm_screen_unref(tsm_screen_);
 }
 
 void TextTerminal::Feed(std::string_view bytes) {
   if (bytes.empty()) return;
-  vterm_input_write(vt_, bytes.data(), bytes.size());
-  vterm_screen_flush_damage(vt_screen_);
+  tsm_vte_input(vte_, bytes.data(), bytes.size());
+  const unsigned flags = tsm_screen_get_flags(tsm_screen_);
+  cursor_shown_ = (flags & TSM_SCREEN_HIDE_CURSOR) == 0;
+  cursor_column_ = static_cast<int>(tsm_screen_get_cursor_x(tsm_screen_));
+  cursor_row_ = static_cast<int>(tsm_screen_get_cursor_y(tsm_screen_));
+  drawn_age_ = tsm_screen_draw(tsm_screen_, &Callbacks::Draw, this);
+  screen_.SetCursor(cursor_column_, cursor_row_);
+  screen_.SetCursorShape(cursor_shown_ ? TextScreen::kNormalCursor : TextScreen::kHiddenCursor);
 }
 
 std::uint8_t TextTerminal::Cp437Of(char32_t code_point) const {
@@ -136,21 +125,20 @@ std::uint8_t TextTerminal::Cp437Of(char32_t code_point) const {
   return it == cp437_.end() ? static_cast<std::uint8_t>('?') : it->second;
 }
 
-void TextTerminal::ShowRect(int top, int bottom, int left, int right) {
-  for (int row = top; row < bottom; ++row) {
-    for (int column = left; column < right; ++column) {
-      VTermScreenCell cell{};
-      if (!vterm_screen_get_cell(vt_screen_, VTermPos{row, column}, &cell)) continue;
-      std::uint8_t fg = PcColour(vt_screen_, cell.fg, true);
-      std::uint8_t bg = PcColour(vt_screen_, cell.bg, false);
-      if (cell.attrs.bold && fg < 8) fg = static_cast<std::uint8_t>(fg | 8);
-      if (cell.attrs.reverse) std::swap(fg, bg);
-      TextCell out;
-      out.ch = Cp437Of(cell.chars[0]);
-      out.attr = static_cast<std::uint8_t>(((bg & 7) << 4) | (fg & 15));
-      screen_.SetCell(column, row, out);
-    }
-  }
+void TextTerminal::ShowCell(int column, int row, char32_t code_point, const tsm_screen_attr& attr) {
+  std::uint8_t fg = PcColour(attr.fccode, attr.fr, attr.fg, attr.fb, kDefaultForeground);
+  std::uint8_t bg = PcColour(attr.bccode, attr.br, attr.bg, attr.bb, kDefaultBackground);
+  if (attr.bold && fg < 8) fg = static_cast<std::uint8_t>(fg | 8);
+  // The emulator shows its cursor by reversing the cell; the text screen has a
+  // cursor of its own.
+  bool reverse = attr.inverse;
+  if (cursor_shown_ && column == cursor_column_ && row == cursor_row_) reverse = !reverse;
+  if (reverse) std::swap(fg, bg);
+  TextCell cell;
+  cell.ch = Cp437Of(code_point);
+  cell.attr = static_cast<std::uint8_t>(((bg & 7) << 4) | (fg & 15));
+  const TextCell shown = screen_.Cell(column, row);
+  if (shown.ch != cell.ch || shown.attr != cell.attr) screen_.SetCell(column, row, cell);
 }
 
 }  // namespace pc

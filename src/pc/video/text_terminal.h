@@ -9,8 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 
-struct VTerm;
-struct VTermScreen;
+struct tsm_screen;
+struct tsm_vte;
+struct tsm_screen_attr;
 
 namespace pc {
 
@@ -31,12 +32,18 @@ class TextTerminal {
 
  private:
   struct Callbacks;
-  void ShowRect(int top, int bottom, int left, int right);
+  void ShowCell(int column, int row, char32_t code_point, const tsm_screen_attr& attr);
   std::uint8_t Cp437Of(char32_t code_point) const;
 
   TextScreen& screen_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* vt_screen_ = nullptr;
+  tsm_screen* tsm_screen_ = nullptr;
+  tsm_vte* vte_ = nullptr;
+  // The terminal's cursor while its screen is drawn.
+  bool cursor_shown_ = true;
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  // The terminal's age at the last drawing: older cells need no drawing.
+  std::uint_fast32_t drawn_age_ = 0;
   std::function<void(std::string_view)> answers_;
   std::unordered_map<char32_t, std::uint8_t> cp437_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "pc/host/script.h"
 #include "pc/host/script_file.h"
 #include "pc/machine.h"
 
@@ -21,14 +22,42 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, s
   if (!LoadKeys(options, lines, error)) return nullptr;
   auto host = std::make_unique<HeadlessHost>(std::move(lines));
   if (!host->OpenTextLog(options, error)) return nullptr;
+  if (options.time_limit) {
+    const auto limit = ParseDuration(*options.time_limit);
+    if (!limit || *limit == 0) {
+      error = "--time-limit: not a duration (such as 250ms, 90s, 5m): " + *options.time_limit;
+      return nullptr;
+    }
+    host->SetTimeLimit(*limit);
+  }
   return host;
 }
 
 HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
     : ScriptedHost(std::move(lines), /*end_quiet_programs=*/true, std::move(report)) {}
 
+void HeadlessHost::SetTimeLimit(Millis limit) {
+  limit_ = limit;
+  deadline_ = RealNow() + limit;
+}
+
+bool HeadlessHost::TimeLimitPassed() {
+  if (timed_out_) return true;
+  if (!deadline_ || RealNow() < *deadline_) return false;
+  timed_out_ = true;
+  std::fprintf(stderr, "time limit of %lld ms passed: the run is ended\n",
+               static_cast<long long>(limit_));
+  RequestClose();
+  return true;
+}
+
+int HeadlessHost::ExitStatus(int status) const {
+  return timed_out_ ? kTimedOutStatus : status;
+}
+
 void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
   Clock& clock = machine_->clock();
+  TimeLimitPassed();
   // A deadline already reached makes this a poll, not a wait: no line runs.
   if (until && *until <= clock.Now()) return;
   if (CloseRequested()) {
@@ -61,6 +90,8 @@ void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
 }
 
 void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
+  // The close request ends the program.
+  if (TimeLimitPassed()) return;
   const Millis now = RealNow();
   player_.OnProgramTick(*machine_, port, quiet_ms, now);
   // The script's end waits, like a line, for the program to answer the last one.

@@ -16,6 +16,9 @@ class HeadlessHost : public ScriptedHost {
  public:
   // Builds the host for a run; on a script error or an unusable --text-log file,
   // returns nothing and says why in `error`.
+  // The exit status of a run that the time limit ended.
+  static constexpr int kTimedOutStatus = 124;
+
   static std::unique_ptr<HeadlessHost> Create(const HostOptions& options, std::string& error);
 
   // `report` receives what the script could not do (standard error by default).
@@ -24,6 +27,19 @@ class HeadlessHost : public ScriptedHost {
   void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
+  // Non-zero once the time limit ended the run.
+  int ExitStatus(int status) const override;
+
+  // The run is ended once `limit` of real time has passed from now.
+  void SetTimeLimit(Millis limit);
+
+ private:
+  // True once the time limit has passed (the first time: a note, a close request).
+  bool TimeLimitPassed();
+
+  std::optional<Millis> deadline_;
+  Millis limit_ = 0;
+  bool timed_out_ = false;
 };
 
 }  // namespace pc
