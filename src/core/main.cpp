@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
   dos_setup.drives = options.drives;
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::Shell shell(machine, options.program_path, options.program_args);
-  return shell.Run();
+  const int status = shell.Run();
+  // A program ended by the host for staying quiet: the run did not do all it was
+  // given (the host said so on standard error).
+  if (status == 0 && choice.host->EndedAProgram()) return 3;
+  return status;
 }

@@ -28,7 +28,7 @@ int Shell::Run() {
     }
   }
   ExitSteps.Run();
-  return 0;
+  return failure_reported_ ? 1 : 0;
 }
 
 void Shell::Startup() {
@@ -133,6 +133,7 @@ void Shell::ExitHandler() {
     if (bits & kDosVersion) WriteLine(GetMessage(18, 3));
     if (bits & kVideoBuffer) WriteLine(GetMessage(18, 4));
     if (bits & kObsoleteConfig) WriteLine(GetMessage(18, 5));
+    failure_reported_ = true;
   } else if (termination.ExitCode != 0 && termination.Error) {
     const pc::RunError& e = *termination.Error;
     WriteLine(GetMessage(19, 1));
@@ -140,9 +141,10 @@ void Shell::ExitHandler() {
     WriteLine(GetMessage(19, 2) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
     WriteLine(GetMessage(19, 3) + " " + std::to_string(termination.ExitCode));
     WriteLine(GetMessage(19, 4) + " " + ErrorText(e.code));
+    failure_reported_ = true;
   }
   ReleaseExpandedMemory(machine, buffer);
-  // The run time's own steps print nothing more; the process ends with code 0.
+  // The run time's own steps print nothing more.
   termination = Termination{};
 }
 

@@ -59,7 +59,8 @@ class Shell {
   Shell& operator=(const Shell&) = delete;
 
   // Starts, runs and ends the program; every end, normal or not, goes through the
-  // exit steps. The exit code is always 0.
+  // exit steps. The exit code is 0 for a normal end, 1 after a failure report or
+  // the run-time error screen, so that a script or a timer can tell them apart.
   int Run();
 
   pc::Machine& machine;
@@ -97,6 +98,7 @@ class Shell {
 
   std::string program_path_;
   std::vector<std::string> params_;
+  bool failure_reported_ = false;  // the exit handler wrote a failure report
 };
 
 }  // namespace korvane

@@ -65,6 +65,10 @@ class Host {
   // Text drawn on the graphics screen, for screen readers and tests.
   virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
 
+  // The host ended an outside program that the run was waiting for (a script's
+  // quiet limit): the run did not do all it was given, and its exit status says so.
+  virtual bool EndedAProgram() const { return false; }
+
   // The user, the window or the script asked the program to end.
   bool CloseRequested() const { return close_requested_; }
   void RequestClose() { close_requested_ = true; }

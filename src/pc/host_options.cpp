@@ -30,6 +30,8 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --ems PAGES, --no-ems expanded memory\n"
          "  --free BYTES          free space reported for the drives\n"
          "  --text-log FILE       append every text drawn on the graphics screen\n"
+         "  --quiet-limit DURATION  end a program quiet that long while a script line\n"
+         "                        waits for its end (headless; 10s; 0: never)\n"
          "  --mute                no sound\n";
 }
 
@@ -65,10 +67,16 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
     } else if (a == "--text-log") {
       if (!value(v)) return fail("--text-log needs a file");
       o.text_log = v;
+    } else if (a == "--quiet-limit") {
+      if (!value(v)) return fail("--quiet-limit needs a duration such as 30s");
+      const auto limit = v == "0" ? std::optional<Millis>(0) : ParseDuration(v);
+      if (!limit) return fail("--quiet-limit: not a duration (250ms, 30s, 5m or 0): " + v);
+      o.quiet_limit = *limit;
     } else if (a == "--clock") {
       if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
       o.clock = Clock::Parse(v.c_str());
-      if (!o.clock) return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
+      if (!o.clock)
+        return fail("--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " + v);
     } else if (a == "--drive") {
       if (!value(v)) return fail("--drive needs X=DIR");
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
@@ -91,8 +99,7 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       o.profile.dos_major = static_cast<std::uint8_t>(*major);
       // "2.1" means 2.10, as DOS writes it.
       const std::string digits = dot == std::string::npos ? "0" : v.substr(dot + 1);
-      o.profile.dos_minor =
-          static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
+      o.profile.dos_minor = static_cast<std::uint8_t>(digits.size() == 1 ? *minor * 10 : *minor);
     } else if (a == "--ems") {
       if (!value(v)) return fail("--ems needs a number of pages");
       const auto pages = ParseNumber(v);

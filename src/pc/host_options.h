@@ -22,8 +22,11 @@ struct HostOptions {
   MachineProfile profile;
   bool mute = false;
   std::optional<std::string> text_log;
-  std::string program_path;                  // argv[0] as given
-  std::vector<std::string> program_args;     // what the program sees
+  // Headless: how long a program may stay quiet while a script line waits for
+  // its end before it is ended; 0: never.
+  Millis quiet_limit = 10000;
+  std::string program_path;               // argv[0] as given
+  std::vector<std::string> program_args;  // what the program sees
 };
 
 struct HostOptionsResult {

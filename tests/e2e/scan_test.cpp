@@ -160,29 +160,62 @@ TEST_F(ScanShell, UnattendedScanTakesEachListedDriveWithItsScannerAndQuits) {
     r.ScanSwitches[7] = true;  // the network error handler
   });
   Give("OUTPUT_SCAN", "nothing found\r\n");
-  // A line for the shell keeps the script going while the programs run; the
-  // shell never asks for it.
-  const auto r = Run("key Esc\n", {"/auto=dXc,quit"});
+  // No script: each scanner stays quiet a while and still runs to its own end.
+  env_.push_back("KORVANE_TESTPROG_SLEEP=300");
+  const auto r = Run("", {"/auto=dXc,quit"});
   EXPECT_EQ(r.exit_code, 0);
   // The multiple-floppy switch is off for the unattended scan.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|C:", "NETSCAN.EXE|D:|/UNATTEND"}));
   EXPECT_FALSE(Drawn("Are you sure?"));
   EXPECT_FALSE(Drawn("Main Menu"));
+  EXPECT_EQ(r.err, "");
   // Not an item of the unattended scan: the setting is as it was.
   std::string file = ReadFile(dir_ / "KORVANE.CFG");
   EXPECT_EQ(file[382 + 6], 1);
 }
 
-TEST_F(ScanShell, ClosingWhileAProgramRunsEndsItAndThenTheShell) {
+TEST_F(ScanShell, AnUnattendedScannerRunsToItsEndOnceTheScriptHasRunOut) {
+  // Each scanner notes its end; the script has run out before the first starts.
+  const std::string notes = dir_ / "ends.log";
+  for (const char* name : {"SCAN.EXE", "NETSCAN.EXE"}) {
+    fs::remove(dir_ / name);
+    WriteFile(dir_ / name,
+              std::string("#!/bin/sh\nsleep 0.3\necho ") + name + " \"$1\" >> '" + notes + "'\n");
+    chmod((dir_ / name).c_str(), 0755);
+  }
+  Configure([](ConfigRecord& r) {
+    r.LocalDrives = "C";
+    r.NetworkDrives = "D";
+  });
+  const auto r = Run("", {"/AUTO=DC,QUIT"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(notes), "SCAN.EXE C:\nNETSCAN.EXE D:\n");
+}
+
+TEST_F(ScanShell, AProgramQuietPastTheLimitWhileALineWaitsIsEndedAndTheRunFails) {
   Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\n");
   env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=30000");
   const auto started = std::chrono::steady_clock::now();
-  // The script runs out while the scanner sleeps: the host closes.
-  const auto r = Run(kStart + "key F1\n");
+  // `key n` waits for the scanner's end; the scanner stays quiet.
+  const auto r = Run(kStart + "key F1\nkey n\nkey Esc\n", {"--quiet-limit", "1s"});
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("line 3 waits for the program to end"), std::string::npos) << r.err;
   EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:"}));
-  EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
+  // The shell went on with what the scanner had said.
+  EXPECT_TRUE(Drawn("VIRUS DETECTED!"));
+}
+
+TEST_F(ScanShell, QuietLimitIsAHostOptionWithZeroForNever) {
+  env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=1500");
+  auto r = Run(kStart + "key F1\nkey Esc\n", {"--quiet-limit", "0"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* bad : {"10", "soon", "-1s"}) {
+    r = Run("", {"--quiet-limit", bad});
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_NE(r.err.find("--quiet-limit"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(ScanShell, AWantedReportIsAppendedUnderTheStartTime) {

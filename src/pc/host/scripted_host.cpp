@@ -13,9 +13,9 @@ void ReportScriptProblem(const std::string& message) {
   std::fprintf(stderr, "script: %s\n", message.c_str());
 }
 
-ScriptedHost::ScriptedHost(std::vector<ScriptLine> lines, bool end_quiet_programs,
+ScriptedHost::ScriptedHost(std::vector<ScriptLine> lines, Millis quiet_limit,
                            ScriptPlayer::Report report)
-    : player_(std::move(lines), end_quiet_programs,
+    : player_(std::move(lines), quiet_limit,
               report ? std::move(report) : ScriptPlayer::Report(ReportScriptProblem)) {}
 
 void ScriptedHost::TextDrawn(int x, int y, int style, std::string_view text) {

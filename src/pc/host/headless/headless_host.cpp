@@ -19,13 +19,15 @@ Millis RealNow() {
 std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, std::string& error) {
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
-  auto host = std::make_unique<HeadlessHost>(std::move(lines));
+  auto host =
+      std::make_unique<HeadlessHost>(std::move(lines), ScriptPlayer::Report(), options.quiet_limit);
   if (!host->OpenTextLog(options, error)) return nullptr;
   return host;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
-    : ScriptedHost(std::move(lines), /*end_quiet_programs=*/true, std::move(report)) {}
+HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report,
+                           Millis quiet_limit)
+    : ScriptedHost(std::move(lines), quiet_limit, std::move(report)) {}
 
 void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
   Clock& clock = machine_->clock();
@@ -43,8 +45,16 @@ void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
         // until the program has seen this input and waits again.
         if (kind == WaitKind::kTime && until) clock.Advance(*until - clock.Now());
         return;
-      case ScriptPlayer::WaitStep::Kind::kClose:
       case ScriptPlayer::WaitStep::Kind::kFinished:
+        // A delay is no wait for input: it runs its course, so that the work after
+        // it (the next drive of an unattended scan) still runs.
+        if (kind == WaitKind::kTime && until) {
+          clock.Advance(*until - clock.Now());
+          return;
+        }
+        RequestClose();
+        return;
+      case ScriptPlayer::WaitStep::Kind::kClose:
         RequestClose();
         return;
       case ScriptPlayer::WaitStep::Kind::kPassTime:
@@ -61,13 +71,7 @@ void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
 }
 
 void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
-  const Millis now = RealNow();
-  player_.OnProgramTick(*machine_, port, quiet_ms, now);
-  // The script's end waits, like a line, for the program to answer the last one.
-  if (player_.Finished() && !CloseRequested() && player_.ProgramSettled(quiet_ms, now)) {
-    RequestClose();
-    port.End();
-  }
+  player_.OnProgramTick(*machine_, port, quiet_ms, RealNow());
 }
 
 void HeadlessHost::ConsoleEcho(std::string_view bytes) {

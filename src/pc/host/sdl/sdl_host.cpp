@@ -39,8 +39,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string
   return host;
 }
 
-SdlHost::SdlHost(std::vector<ScriptLine> lines)
-    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
+SdlHost::SdlHost(std::vector<ScriptLine> lines) : LiveHost(std::move(lines), /*quiet_limit=*/0) {}
 
 SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);

@@ -61,7 +61,7 @@ std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, s
 }
 
 TerminalHost::TerminalHost(std::vector<ScriptLine> lines)
-    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
+    : LiveHost(std::move(lines), /*quiet_limit=*/0) {}
 
 bool TerminalHost::Open(std::string& error) {
   // Code page 437 is shown as Unicode: characters need a UTF-8 locale. Only the
