@@ -31,6 +31,8 @@ bool ScriptedHost::LoadKeys(const HostOptions& options, std::vector<ScriptLine>&
     error = loaded.error;
     return false;
   }
+  error = CheckScriptOutputs(loaded.script, *options.keys_file);
+  if (!error.empty()) return false;
   lines = std::move(loaded.script.lines);
   return true;
 }
