@@ -144,6 +144,34 @@ TEST_F(ScanShell, CtrlCIsABreakOnlyWhenTheProgramSaysSo) {
   EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
 }
 
+TEST_F(ScanShell, CtrlCStopsCleanUpAlsoForAProgramThatEndsWithoutAWord) {
+  Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\nC:\\B.EXE\r\n  Found [TWO]\r\n");
+  // A disinfector that handles the interrupt itself and says nothing.
+  fs::remove(dir_ / "CLEAN.EXE");
+  WriteFile(dir_ / "CLEAN.EXE",
+            "#!/bin/sh\ntrap 'exit 0' INT\necho \"$1\" >> cleaned.log\necho cleaning\n"
+            "while :; do /bin/sleep 0.05; done\n");
+  chmod((dir_ / "CLEAN.EXE").c_str(), 0755);
+  const auto r =
+      Run(kStart + "key F1\nkey y\nprogram-key Ctrl-C\nkey n\nkey Esc\n", {"--quiet-limit", "3s"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
+  EXPECT_EQ(ReadFile(dir_ / "cleaned.log"), "C:\\A.EXE\n");
+}
+
+TEST_F(ScanShell, ACrLfTheScannerWritesItselfIsOneLineEnd) {
+  // Through the terminal's own output processing: each line is examined once, so
+  // the report after the help line is queued once, for the file.
+  env_.push_back("KORVANE_TESTPROG_COOKED_SCAN=1");
+  Give("OUTPUT_SCAN",
+       "C:\\GAMES\\PLAY.COM\r\nScanning C: (H = Help)\r\n  Found the Jerusalem virus "
+       "[JERU]\r\n");
+  Give("OUTPUT_CLEAN", "cleaned\r\n");
+  Run(kStart + "key F1\nkey y\nkey Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:",
+                                               "CLEAN.EXE|C:\\GAMES\\PLAY.COM|[JERU]|/NOMEM"}));
+}
+
 TEST_F(ScanShell, NoToCleanUpKeepsTheQueueAndNoAgainLetsTheScanEmptyIt) {
   Give("OUTPUT_SCAN_1", "C:\\A.EXE\r\n  Found [ONE]\r\n");
   Run(kStart + "key F1\nkey n\nkey F1\nkey n\nkey Esc\n");

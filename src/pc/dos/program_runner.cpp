@@ -75,15 +75,16 @@ class RunningProgram : public ProgramPort {
       }
       return;
     }
+    // DOS echoed "^C" and a line end first, whoever handles the break.
+    Deliver("^C\r\n");
     if (ProcessCatchesSignal(pid_, SIGINT)) {
       // As a terminal would: the foreground group, so helpers it started hear it too.
+      // The echo stays: the program was broken off.
       const pid_t group = tcgetpgrp(master_);
       if (group <= 0 || killpg(group, SIGINT) != 0) kill(pid_, SIGINT);
       return;
     }
-    // DOS echoed "^C" and a line end, then called the shell's break handler, which
-    // let the program go on.
-    Deliver("^C\r\n");
+    // The shell's break handler lets the program go on.
     if (call_.on_break) call_.on_break();
   }
 
@@ -103,11 +104,35 @@ class RunningProgram : public ProgramPort {
 
  private:
   void Deliver(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (call_.output) {
       call_.output(bytes);
     } else {
       machine_.ConsoleWrite(bytes);
     }
+    after_cr_ = bytes.back() == '\r';
+  }
+
+  // What the program wrote, with its line ends as DOS delivered them: a lone LF
+  // becomes CR LF, a CR LF it wrote itself stays one.
+  void DeliverOutput(std::string_view bytes) {
+    if (call_.break_mode == BreakMode::kTerminal || bytes.find('\n') == std::string_view::npos) {
+      Deliver(bytes);
+      return;
+    }
+    converted_.clear();
+    bool after_cr = after_cr_;
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1)) {
+      if (at > 0) after_cr = bytes[at - 1] == '\r';
+      if (after_cr) continue;
+      converted_.append(bytes.substr(from, at - from));
+      converted_.push_back('\r');
+      from = at;
+    }
+    converted_.append(bytes.substr(from));
+    Deliver(converted_);
   }
 
   void ReadOutput() {
@@ -117,7 +142,7 @@ class RunningProgram : public ProgramPort {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         total += static_cast<std::size_t>(n);
-        Deliver(std::string_view(buffer, static_cast<std::size_t>(n)));
+        DeliverOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
@@ -179,6 +204,8 @@ class RunningProgram : public ProgramPort {
   const pid_t pid_;
   const int master_;
   std::string pending_input_;
+  bool after_cr_ = false;  // the last byte delivered was a CR
+  std::string converted_;
   bool exited_ = false;
   bool eof_ = false;
   bool end_requested_ = false;
@@ -228,6 +255,9 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   request.columns = call.columns;
   request.rows = call.rows;
   request.terminal_signals = call.break_mode == BreakMode::kTerminal;
+  // A program of the shell's gets its line ends made here, so that a CR LF it
+  // writes itself arrives once; an interpreter's terminal keeps its own rules.
+  request.line_feed_as_crlf = call.break_mode == BreakMode::kTerminal;
 
   SpawnedProgram spawned;
   if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
