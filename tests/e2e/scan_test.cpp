@@ -302,6 +302,21 @@ TEST_F(ScanShell, DialogsPassTheirSwitches) {
                      }));
 }
 
+TEST_F(ScanShell, ACleanUpVirusOutsideTheListIsBroughtIntoIt) {
+  // 0, and beyond the 30 records of the list: the dialog opens on the nearest
+  // record, and F10 runs the disinfector for it.
+  for (const int number : {0, 200}) {
+    Configure(
+        [number](ConfigRecord& r) { r.CleanVirusNumber = static_cast<std::uint16_t>(number); });
+    fs::remove(dir_ / "calls.log");
+    const auto r = Run(kStart + "key c\nkey F10\nkey Esc\n");
+    EXPECT_EQ(r.exit_code, 0) << number;
+    EXPECT_EQ(r.out.find("Disk read error"), std::string::npos) << r.out;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{number == 0 ? "CLEAN.EXE|A:|[1260]"
+                                                             : "CLEAN.EXE|A:|[WHALE]"}));
+  }
+}
+
 TEST_F(ScanShell, EscDropsTheOptionsButKeepsATypedPath) {
   // A path typed and "Scan all files" clicked on, then Esc; F10 the next time.
   Run(kStart + "key v\nclick 310 184\ntype keep\nkey Enter\nclick 310 50\nkey Esc\n" +
