@@ -122,27 +122,33 @@ void Shell::EnvironmentChecks() {
 void Shell::ExitHandler() {
   // Back to the text mode of start-up, on a cleared screen.
   machine.video().SetBiosMode(core.StartTextMode);
+  std::string report;
+  const auto line = [&report](std::string_view text = {}) {
+    report.append(text);
+    report += "\r\n";
+  };
   if (core.StartupFailures != 0 || termination.ExitCode == 255) {
     if (termination.ExitCode == 255) core.StartupFailures |= startup_failure::kObsoleteConfig;
-    WriteLine(GetMessage(18, 1));
-    WriteLine();
+    line(GetMessage(18, 1));
+    line();
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
-    if (bits & kOverlay) WriteLine("Can't find program overlay file");
-    if (bits & kAdapter) WriteLine(ReplaceFirst("*", "EGA", GetMessage(18, 2)));
-    if (bits & kDosVersion) WriteLine(GetMessage(18, 3));
-    if (bits & kVideoBuffer) WriteLine(GetMessage(18, 4));
-    if (bits & kObsoleteConfig) WriteLine(GetMessage(18, 5));
+    if (bits & kOverlay) line("Can't find program overlay file");
+    if (bits & kAdapter) line(ReplaceFirst("*", "EGA", GetMessage(18, 2)));
+    if (bits & kDosVersion) line(GetMessage(18, 3));
+    if (bits & kVideoBuffer) line(GetMessage(18, 4));
+    if (bits & kObsoleteConfig) line(GetMessage(18, 5));
     failure_reported_ = true;
   } else if (termination.ExitCode != 0 && termination.Error) {
     const pc::RunError& e = *termination.Error;
-    WriteLine(GetMessage(19, 1));
-    WriteLine();
-    WriteLine(GetMessage(19, 2) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
-    WriteLine(GetMessage(19, 3) + " " + std::to_string(termination.ExitCode));
-    WriteLine(GetMessage(19, 4) + " " + ErrorText(e.code));
+    line(GetMessage(19, 1));
+    line();
+    line(GetMessage(19, 2) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
+    line(GetMessage(19, 3) + " " + std::to_string(termination.ExitCode));
+    line(GetMessage(19, 4) + " " + ErrorText(e.code));
     failure_reported_ = true;
   }
+  if (failure_reported_) machine.ExitReport(report);
   ReleaseExpandedMemory(machine, buffer);
   // The run time's own steps print nothing more.
   termination = Termination{};
@@ -156,10 +162,6 @@ void Shell::PushExitStep(std::string name, std::function<void()> step) {
       if (termination.ExitCode == 0) termination = {e.code, e};
     }
   });
-}
-
-void Shell::WriteLine(std::string_view text) {
-  machine.ConsoleWrite(std::string(text) + "\r\n");
 }
 
 }  // namespace korvane

@@ -94,7 +94,6 @@ class Shell {
   void ShowSaveStatus();
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
-  void WriteLine(std::string_view text = {});
 
   std::string program_path_;
   std::vector<std::string> params_;

@@ -62,6 +62,11 @@ class Host {
   // visible text screen pass it to standard output.
   virtual void ConsoleEcho(std::string_view /*bytes*/) {}
 
+  // The program ends with a report on the text screen (already echoed). A host
+  // whose screen goes away with the program (a window) keeps it shown until a key
+  // or a close and prints it to standard output once the screen is gone.
+  virtual void HoldExitReport(std::string_view /*text*/) {}
+
   // Text drawn on the graphics screen, for screen readers and tests.
   virtual void TextDrawn(int /*x*/, int /*y*/, int /*style*/, std::string_view /*text*/) {}
 

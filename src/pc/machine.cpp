@@ -30,6 +30,11 @@ void Machine::ConsoleWrite(std::string_view bytes) {
   host_.ConsoleEcho(bytes);
 }
 
+void Machine::ExitReport(std::string_view text) {
+  ConsoleWrite(text);
+  host_.HoldExitReport(text);
+}
+
 Machine::ConsoleHandler Machine::SetConsoleHandler(ConsoleHandler handler) {
   std::swap(handler, console_handler_);
   return handler;

@@ -43,6 +43,11 @@ class Machine {
   // handler while one is installed (output capture), else to the text screen and
   // the host's echo.
   void ConsoleWrite(std::string_view bytes);
+  // The report of a run that ended badly (a start-up failure, a run-time
+  // error), written to the console as its last words: a host whose screen goes
+  // away with the program keeps it shown until a key or a close, and prints it
+  // where the program was started from.
+  void ExitReport(std::string_view text);
   // Takes the bytes of each write, in order; a handler treats them one by one as
   // DOS handed them over, but needs no call per byte.
   using ConsoleHandler = std::function<void(std::string_view)>;

@@ -90,7 +90,7 @@ void UpdateUtility::ExitReport() {
                               "Error Code    = " + std::to_string(e.code) + "\r\n" +
                               "Description   = " + RunErrorDescription(e.code) + "\r\n";
     // Through the console, so a host whose screen goes away keeps it.
-    machine_.ConsoleWrite(lines);
+    machine_.ExitReport(lines);
   } else {
     screen.RestoreCells(1, 1, pc::TextScreen::kRows, pc::TextScreen::kColumns, saved_screen_);
     machine_.video().text().SetCursor(saved_column_, saved_row_);
