@@ -44,10 +44,11 @@ void Config::SaveConfig(bool show_status) {
 void Config::LocatePrograms(std::string_view search_path) {
   pc::Dos& dos = machine_.dos();
   const std::string program_dir = Record.ProgramDir.str();
+  // Program files need only be readable.
   const auto locate = [&](const auto& name) {
     const std::string n = name.str();
-    if (text::FileExists(dos, program_dir + n)) return program_dir;
-    return text::ProgramDirectory(dos, search_path, n);
+    if (text::FileReadable(dos, program_dir + n)) return program_dir;
+    return text::ProgramDirectory(dos, search_path, n, text::FileReadable);
   };
   ScanProgramDir = locate(Record.ScanProgram);
   NetScanProgramDir = locate(Record.NetScanProgram);
@@ -94,7 +95,8 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     file_.Assign(ConfigPath());
     file_.RewriteStaged();
     Record.Signature = ExpectedSignature;
-    Record.ProgramDir = text::ProgramDirectory(dos, search_path, Record.ScanProgram.view());
+    Record.ProgramDir =
+        text::ProgramDirectory(dos, search_path, Record.ScanProgram.view(), text::FileReadable);
     WriteConfigHeader();
     WriteBuiltInVirusList(*this);
     VirusCount = BuiltInVirusCount;

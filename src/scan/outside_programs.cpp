@@ -39,10 +39,7 @@ void ShowCleanUpVirus(Shell& shell) {
 }  // namespace
 
 bool ProgramFileExists(pc::Dos& dos, std::string_view path) {
-  const auto r = dos.Open(path, pc::OpenMode::kRead);
-  if (!r.ok()) return false;
-  dos.Close(r.value);
-  return true;
+  return text::FileReadable(dos, path);
 }
 
 void RunOutsideProgram(Shell& shell, std::string_view program_path, std::string_view tail,

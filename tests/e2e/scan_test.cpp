@@ -282,6 +282,17 @@ TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
   EXPECT_FALSE(fs::exists(dir_ / "calls.log"));
 }
 
+TEST_F(ScanShell, AReadOnlyScannerInTheProgramFolderIsFound) {
+  fs::create_directory(dir_ / "BIN");
+  fs::copy_file(BinPath("korvane-testprog"), dir_ / "BIN/SCAN.EXE");
+  chmod((dir_ / "BIN/SCAN.EXE").c_str(), 0555);
+  fs::remove(dir_ / "SCAN.EXE");
+  Configure([](ConfigRecord& r) { r.ProgramDir = "C:\\BIN\\"; });
+  Run(kStart + "key F1\nkey Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:"}));
+  EXPECT_FALSE(Drawn("is not in the specified"));
+}
+
 TEST_F(ScanShell, DialogsPassTheirSwitches) {
   Configure([](ConfigRecord& r) { r.NetworkDrives = "D"; });
   // Virus/Net Scan: "Scan all files" on, the drive D (network), the path typed
