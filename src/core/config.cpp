@@ -60,9 +60,10 @@ std::string Config::ConfigFileNameFor(std::string_view program_path) {
   std::string name(slash == std::string_view::npos ? program_path : program_path.substr(slash + 1));
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.erase(dot);
-  name = text::UpperCase(text::Trim(name + ".CFG"));
-  if (name.size() > 12) name.resize(12);
-  return name;
+  // A DOS name: at most 8 characters before the extension, which always stays.
+  name = text::Trim(name);
+  if (name.size() > 8) name.resize(8);
+  return text::UpperCase(name + ".CFG");
 }
 
 void Config::LoadConfig(std::string_view program_path, std::string_view search_path,
