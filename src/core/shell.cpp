@@ -106,6 +106,9 @@ void Shell::EnvironmentChecks() {
       InitExpandedMemory(machine, buffer);
       // Forced expanded memory that is not there: choose as if nothing was forced.
       if (!buffer.ExpandedReady) ChooseBufferPlace(machine, buffer);
+    } else if (buffer.Place == BufferPlace::kVideoMemory && EgaMemoryCode(machine) <= 1) {
+      // Forced display memory on an adapter without room beyond its pages: likewise.
+      ChooseBufferPlace(machine, buffer);
     }
   } else {
     ChooseBufferPlace(machine, buffer);

@@ -78,6 +78,11 @@ TEST(Shell, BufferPlaceIsChosenInOrder) {
   // Forced expanded memory that is not there: the automatic choice decides.
   r = RunShell(dir, Profile(pc::Adapter::kVga, false), {"/BUFEMS"});
   EXPECT_EQ(r.place, BufferPlace::kVideoMemory);
+  // Forced display memory on a 64 KB adapter: likewise.
+  r = RunShell(dir, Profile(pc::Adapter::kEga64, false, 131072), {"/BUFVIDEO"});
+  EXPECT_EQ(r.place, BufferPlace::kSwapFile);
+  r = RunShell(dir, Profile(pc::Adapter::kVga, true), {"/BUFVIDEO"});
+  EXPECT_EQ(r.place, BufferPlace::kVideoMemory);
   r = RunShell(dir, Profile(pc::Adapter::kVga, true), {"/BUFDISK"});
   EXPECT_EQ(r.place, BufferPlace::kSwapFile);
   EXPECT_FALSE(r.swap_file_left);
