@@ -15,6 +15,17 @@ constexpr std::array<std::uint8_t, 8> kLibraryA = {0x38, 0x6C, 0xC6, 0xC6, 0xFE,
 constexpr std::size_t kSlotSearchFrom = 2000;
 constexpr std::size_t kSlotSearchTo = 4095;
 constexpr std::uint8_t kGreyMask = 0x55;
+
+// A drawn text as UTF-8 for screen readers and the text log. Glyph 0 of the
+// shell's font is the padlock, not the blank of code page 437.
+std::string DrawnText(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    utf8 += c == '\0' ? std::string("\U0001F512") : pc::Cp437ToUtf8(std::string_view(&c, 1));
+  }
+  return utf8;
+}
+
 }  // namespace
 
 int NormaliseColour(int colour) {
@@ -121,7 +132,7 @@ void GraphicsScreen::DrawText(pc::Machine& machine, int x, int y, std::string_vi
   const auto& font = style > 1 ? grey_font8_ : assets::kFont8;
   const ColourPair pair = style % 2 != 0 ? highlight_ : normal_;
   text = text.substr(0, std::min(text.size(), kMaxTextLength));
-  machine.host().TextDrawn(x, y, style, pc::Cp437ToUtf8(text));
+  machine.host().TextDrawn(x, y, style, DrawnText(text));
   // An empty text draws nothing (its bar would reach back one pixel).
   if (text.empty()) return;
   std::array<std::uint8_t, kMaxTextLength * 8> glyphs{};

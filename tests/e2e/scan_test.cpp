@@ -293,6 +293,18 @@ TEST_F(ScanShell, AReadOnlyScannerInTheProgramFolderIsFound) {
   EXPECT_FALSE(Drawn("is not in the specified"));
 }
 
+TEST_F(ScanShell, TheTextLogHoldsTheGlyphsAsDrawnInUtf8) {
+  Configure([](ConfigRecord& r) {
+    r.Password = "X";
+    r.OptionsLocked = true;
+  });
+  Run(kStart + "key Esc\n");
+  // The diamond on the menu bar, and the padlock while the options are locked.
+  EXPECT_TRUE(Drawn("4 2 0 \u2666\n"));
+  EXPECT_TRUE(Drawn("\U0001F512"));
+  EXPECT_FALSE(Drawn("\u0393"));  // the first glyph of a UTF-8 lead byte read as code page 437
+}
+
 TEST_F(ScanShell, DialogsPassTheirSwitches) {
   Configure([](ConfigRecord& r) { r.NetworkDrives = "D"; });
   // Virus/Net Scan: "Scan all files" on, the drive D (network), the path typed
