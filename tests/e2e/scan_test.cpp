@@ -280,6 +280,11 @@ TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
   EXPECT_TRUE(Drawn("File access denied (5)"));
   EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
   EXPECT_FALSE(fs::exists(dir_ / "calls.log"));
+  // A FIFO in its place: looked at without waiting for a writer, and no program.
+  fs::remove(dir_ / "SCAN.EXE");
+  ASSERT_EQ(mkfifo((dir_ / "SCAN.EXE").c_str(), 0755), 0);
+  Run(kStart + "key F1\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(Drawn("Invalid format (11)"));
 }
 
 TEST_F(ScanShell, AReadOnlyScannerInTheProgramFolderIsFound) {
