@@ -71,6 +71,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
   pc::Dos& dos = machine_.dos();
   CommandInterpreter = dos.GetEnv("COMSPEC");
   ConfigDir = text::CurrentDirectory(dos, 0);
+  StartDir = ConfigDir;
   ConfigFileName = ConfigFileNameFor(program_path);
   if (!text::FileExists(dos, ConfigPath())) {
     ConfigDir = text::ProgramDirectory(dos, search_path, ConfigFileName);
