@@ -271,6 +271,18 @@ TEST_F(ProgramRunnerTest, BreakInTerminalModeIsTheTerminalsInterrupt) {
   EXPECT_EQ(breaks, 0);
 }
 
+TEST_F(ProgramRunnerTest, NothingAProgramStartedOutlivesItsRunEvenInASessionOfItsOwn) {
+  // It leaves a sleeper in a new session and ends; the sleeper says who it is.
+  WriteFile(dir_ / "escape", "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > " + (dir_ / "pid") +
+                                 "; exec /bin/sleep 30' &\n/bin/sleep 0.3\n");
+  chmod((dir_ / "escape").c_str(), 0755);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(Call(dir_ / "escape")), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  const pid_t sleeper = std::stoi(ReadFile(dir_ / "pid"));
+  EXPECT_FALSE(Alive(sleeper));
+}
+
 TEST_F(ProgramRunnerTest, AHangingProgramIsEnded) {
   WriteFile(dir_ / "out", "ready\r\n");
   struct Case {

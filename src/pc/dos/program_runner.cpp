@@ -3,10 +3,12 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "pc/dos/program_keys.h"
@@ -34,21 +36,29 @@ Millis RealNow() {
 // One run of a program: the loop that watches it, and the port the host types to.
 class RunningProgram : public ProgramPort {
  public:
-  RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program)
-      : machine_(machine), call_(call), pid_(program.pid), master_(program.master) {}
+  // `children_before`: this process's children when the program started; any
+  // other child found later is one of the program's, left to this process.
+  RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program,
+                 std::vector<pid_t> children_before)
+      : machine_(machine),
+        call_(call),
+        pid_(program.pid),
+        master_(program.master),
+        children_before_(std::move(children_before)) {}
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   // Whatever way the run is left (also by an exception from the output sink or the
   // host), nothing of the program outlives it.
   ~RunningProgram() override {
-    if (!exited_) {
-      SignalSession(pid_, SIGKILL);
-      kill(pid_, SIGKILL);
-    } else if (!SessionMembers(pid_).empty()) {
-      SignalSession(pid_, SIGKILL);
-    }
+    if (!exited_) kill(pid_, SIGKILL);
+    SignalLeftovers(SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // What was left to this process is reaped as well.
+    for (const pid_t child : Orphans(true)) {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
     }
     close(master_);
   }
@@ -178,24 +188,45 @@ class RunningProgram : public ProgramPort {
            info.si_pid == pid_;
   }
 
-  // The program has ended: what it left running in its session is hung up, and
-  // killed after the grace period. Returns whether the run is over.
+  // Children of this process that the program left behind (this process is the
+  // subreaper of its programs, so whatever they started and left comes here,
+  // also from another session); with `ended_too` also those waiting to be reaped.
+  std::vector<pid_t> Orphans(bool ended_too = false) const {
+    std::vector<pid_t> orphans;
+    for (const pid_t child : ChildrenOf(getpid(), ended_too)) {
+      if (child != pid_ && std::find(children_before_.begin(), children_before_.end(), child) ==
+                               children_before_.end()) {
+        orphans.push_back(child);
+      }
+    }
+    return orphans;
+  }
+
+  // Everything the program left: its session, and what was left to this process.
+  void SignalLeftovers(int signo) const {
+    SignalSession(pid_, signo);
+    for (const pid_t orphan : Orphans()) kill(orphan, signo);
+  }
+  bool LeftoversGone() const { return SessionMembers(pid_).empty() && Orphans().empty(); }
+
+  // The program has ended: what it left running is hung up, and killed after the
+  // grace period. Returns whether the run is over.
   bool AfterExit(Millis now) {
     if (!hung_up_leftovers_) {
       hung_up_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      SignalSession(pid_, SIGHUP);
-      SignalSession(pid_, SIGCONT);
+      SignalLeftovers(SIGHUP);
+      SignalLeftovers(SIGCONT);
     }
-    if (eof_ && SessionMembers(pid_).empty()) return true;
+    if (eof_ && LeftoversGone()) return true;
     if (now < leftover_deadline_) return false;
     if (!killed_leftovers_) {
       killed_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      SignalSession(pid_, SIGKILL);
+      SignalLeftovers(SIGKILL);
       return false;
     }
-    // Whatever still holds the terminal is outside the session.
+    // Whatever still holds the terminal is neither in the session nor left here.
     return true;
   }
 
@@ -203,6 +234,7 @@ class RunningProgram : public ProgramPort {
   const ProgramCall& call_;
   const pid_t pid_;
   const int master_;
+  const std::vector<pid_t> children_before_;
   std::string pending_input_;
   bool after_cr_ = false;  // the last byte delivered was a CR
   std::string converted_;
@@ -259,9 +291,13 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   // writes itself arrives once; an interpreter's terminal keeps its own rules.
   request.line_feed_as_crlf = call.break_mode == BreakMode::kTerminal;
 
+  // What a program starts and leaves behind (in a session of its own too) comes
+  // to this process, to be ended with the program's run.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::vector<pid_t> children_before = ChildrenOf(getpid(), true);
   SpawnedProgram spawned;
   if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
-  RunningProgram program(machine_, call, spawned);
+  RunningProgram program(machine_, call, spawned, std::move(children_before));
   running_ = &program;
   struct Forget {
     RunningProgram*& running;
