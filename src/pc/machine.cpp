@@ -1,7 +1,5 @@
 #include "pc/machine.h"
 
-#include <chrono>
-#include <thread>
 
 #include "pc/cp437.h"
 
@@ -59,21 +57,14 @@ void Machine::Delay(Millis ms) {
   const Millis until = clock_.Now() + ms;
   while (clock_.Now() < until && !host_.CloseRequested()) {
     host_.Wait(WaitKind::kTime, until);
-  }
-}
-
-void Machine::BusyDelay(Millis ms) {
-  if (ms <= 0) return;
-  if (clock_.IsVirtual()) {
-    clock_.Advance(ms);
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    speaker_.Update(clock_.Now());
   }
 }
 
 void Machine::WaitForInput(std::optional<Millis> until) {
   if (host_.CloseRequested()) throw CloseRequest{};
   host_.Wait(WaitKind::kInput, until);
+  speaker_.Update(clock_.Now());
   if (host_.CloseRequested()) throw CloseRequest{};
 }
 

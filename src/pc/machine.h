@@ -63,10 +63,6 @@ class Machine {
 
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   void Delay(Millis ms);
-  // A delay counted out where control may not go to the host (a console handler
-  // while an outside program runs): time passes, virtual or real, and no script
-  // line or window event is taken meanwhile.
-  void BusyDelay(Millis ms);
   // Waits for a key or a click, or until the clock reaches `until`.
   // Throws CloseRequest when the host asked the program to end.
   void WaitForInput(std::optional<Millis> until = std::nullopt);

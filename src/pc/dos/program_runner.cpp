@@ -267,6 +267,7 @@ void RunningProgram::Watch() {
       if (fd.revents & POLLOUT) FlushInput();
     }
     const Millis now = RealNow();
+    machine_.speaker().Update(machine_.clock().Now());  // a bell the output rang ends in time
     if (!exited_) exited_ = LeaderExited();
     if (exited_ && AfterExit(now)) return;
     if (ready == 0 || now - last_tick_ >= kTickEveryMs) {
