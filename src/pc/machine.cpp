@@ -1,6 +1,5 @@
 #include "pc/machine.h"
 
-
 #include "pc/cp437.h"
 
 namespace pc {
