@@ -383,10 +383,11 @@ TEST_F(ScanShell, DosShellRunsTheInterpreterOnTheTextScreen) {
                      "program-key Enter\n"
                      "wait 500ms\n"
                      "text shell.txt\n"
-                     "program-type exit\n"
+                     "program-type  Exit \n"  // DOS took commands in any case
                      "program-key Enter\n"
                      "key Esc\n"
                      "text back.txt\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(dir_ / "made.txt"), "made\n");
   EXPECT_NE(r.out.find("Type EXIT to return to Korvane ..."), std::string::npos) << r.out;
   const auto screen = Window("shell.txt");

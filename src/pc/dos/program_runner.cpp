@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "pc/dos/program_keys.h"
@@ -70,10 +71,10 @@ class RunningProgram : public ProgramPort {
       Break();
       return;
     }
-    Send(TerminalBytesForKey(key_word));
+    Typed(TerminalBytesForKey(key_word));
   }
 
-  void TypeText(std::string_view text) override { Send(text); }
+  void TypeText(std::string_view text) override { Typed(text); }
 
   void Break() override {
     if (exited_) return;
@@ -104,6 +105,49 @@ class RunningProgram : public ProgramPort {
     end_deadline_ = RealNow() + call_.end_grace_ms;
     SignalSession(pid_, SIGHUP);
     SignalSession(pid_, SIGCONT);  // a stopped program must see its hang-up
+  }
+
+  // What the user typed: sent on, the line followed for EXIT.
+  void Typed(std::string_view bytes) {
+    if (!call_.exit_in_any_case) {
+      Send(bytes);
+      return;
+    }
+    for (const char c : bytes) {
+      if (c == '\r' || c == '\n') {
+        Send(ExitLine() ? std::string_view("\x15"
+                                           "exit\r")
+                        : std::string_view(&c, 1));
+        typed_line_.clear();
+        line_followed_ = true;
+        continue;
+      }
+      if (c == '\x7f' || c == '\b') {
+        if (!typed_line_.empty()) typed_line_.pop_back();
+      } else if (c == '\x15') {
+        typed_line_.clear();
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        line_followed_ = false;  // cursor keys and the like: the line is no longer known
+      } else {
+        typed_line_.push_back(c);
+      }
+      Send(std::string_view(&c, 1));
+    }
+  }
+
+  // The line typed so far is EXIT in some case, and the interpreter itself (no
+  // program it started) reads it.
+  bool ExitLine() const {
+    if (!line_followed_ || tcgetpgrp(master_) != pid_) return false;
+    const auto first = typed_line_.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    const auto last = typed_line_.find_last_not_of(' ');
+    const std::string_view word = std::string_view(typed_line_).substr(first, last - first + 1);
+    if (word.size() != 4 || word == "exit") return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (std::tolower(static_cast<unsigned char>(word[i])) != "exit"[i]) return false;
+    }
+    return true;
   }
 
   void Send(std::string_view bytes) {
@@ -236,7 +280,9 @@ class RunningProgram : public ProgramPort {
   const int master_;
   const std::vector<pid_t> children_before_;
   std::string pending_input_;
-  bool after_cr_ = false;  // the last byte delivered was a CR
+  std::string typed_line_;     // typed since the last line end
+  bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
+  bool after_cr_ = false;      // the last byte delivered was a CR
   std::string converted_;
   bool exited_ = false;
   bool eof_ = false;
