@@ -27,6 +27,10 @@ constexpr Millis kTickEveryMs = 15;
 // Output read in one go before the host gets its tick.
 constexpr std::size_t kReadBurst = 64 * 1024;
 
+// What an EXIT line becomes: the line's kill character (Ctrl-U), then the
+// command in lower case.
+constexpr char kExitLine[] = {'\x15', 'e', 'x', 'i', 't', '\r', '\0'};
+
 Millis RealNow() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -115,9 +119,7 @@ class RunningProgram : public ProgramPort {
     }
     for (const char c : bytes) {
       if (c == '\r' || c == '\n') {
-        Send(ExitLine() ? std::string_view("\x15"
-                                           "exit\r")
-                        : std::string_view(&c, 1));
+        Send(ExitLine() ? std::string_view(kExitLine) : std::string_view(&c, 1));
         typed_line_.clear();
         line_followed_ = true;
         continue;
