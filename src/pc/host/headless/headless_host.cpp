@@ -45,16 +45,8 @@ void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
         // until the program has seen this input and waits again.
         if (kind == WaitKind::kTime && until) clock.Advance(*until - clock.Now());
         return;
-      case ScriptPlayer::WaitStep::Kind::kFinished:
-        // A delay is no wait for input: it runs its course, so that the work after
-        // it (the next drive of an unattended scan) still runs.
-        if (kind == WaitKind::kTime && until) {
-          clock.Advance(*until - clock.Now());
-          return;
-        }
-        RequestClose();
-        return;
       case ScriptPlayer::WaitStep::Kind::kClose:
+      case ScriptPlayer::WaitStep::Kind::kFinished:
         RequestClose();
         return;
       case ScriptPlayer::WaitStep::Kind::kPassTime:

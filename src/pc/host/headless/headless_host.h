@@ -1,7 +1,7 @@
 #pragma once
 // No display: input only from the script, time virtual (the machine clock moves
 // only when the program waits, and delays cost no real time). When the script runs
-// out, a running outside program runs to its own end, and the next wait for input
+// out, a running outside program runs to its own end, and the program's next wait
 // asks the program to end, as `close` does.
 
 #include <memory>
