@@ -16,7 +16,10 @@ ProcessResult RunInWindow(const TempDir& dir, const std::string& script) {
   WriteFile(dir / "keys.txt", script);
   return RunProcess(kVirtualDisplay,
                     {"-a", BinPath("korvane"), "--window", "--mute", "--keys", "keys.txt"},
-                    dir.path(), {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"});
+                    dir.path(),
+                    // The window's system libraries (D-Bus under SDL) keep memory to the
+                    // end; the shell's own is checked by the headless runs.
+                    {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
 }
 
 class Window : public ::testing::Test {
