@@ -10,6 +10,7 @@
 #include "dos_path.h"
 #include "files.h"
 #include "report.h"
+#include "safe_name.h"
 #include "tail.h"
 #include "test_string.h"
 
@@ -44,12 +45,13 @@ int Scan(const CommandTail& tail) {
     report.Line(tail.target + " does not exist.");
     return 1;
   }
-  report.Line("Scanning " + drives.ToDos(*host).value_or(tail.target) +
+  report.Line("Scanning " + PrintableDosPath(drives, *host) +
               (choice.subfolders ? " and its subfolders" : ""));
 
   int scanned = 0, infected = 0;
   for (const auto& file : *files) {
-    const std::string dos = drives.ToDos(file).value_or(file);
+    // Never a name the shell could read as something else.
+    const std::string dos = PrintableDosPath(drives, file);
     const auto head = ReadHead(file, 128);
     if (!head) {
       report.Line(dos + "  cannot be read");

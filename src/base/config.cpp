@@ -44,10 +44,11 @@ void Config::SaveConfig(bool show_status) {
 void Config::LocatePrograms(std::string_view search_path) {
   pc::Dos& dos = machine_.dos();
   const std::string program_dir = Record.ProgramDir.str();
+  // Program files need only be readable.
   const auto locate = [&](const auto& name) {
     const std::string n = name.str();
-    if (text::FileExists(dos, program_dir + n)) return program_dir;
-    return text::ProgramDirectory(dos, search_path, n);
+    if (text::FileReadable(dos, program_dir + n)) return program_dir;
+    return text::ProgramDirectory(dos, search_path, n, text::FileReadable);
   };
   ScanProgramDir = locate(Record.ScanProgram);
   NetScanProgramDir = locate(Record.NetScanProgram);
@@ -59,9 +60,10 @@ std::string Config::ConfigFileNameFor(std::string_view program_path) {
   std::string name(slash == std::string_view::npos ? program_path : program_path.substr(slash + 1));
   const auto dot = name.find('.');
   if (dot != std::string::npos) name.erase(dot);
-  name = text::UpperCase(text::Trim(name + ".CFG"));
-  if (name.size() > 12) name.resize(12);
-  return name;
+  // A DOS name: at most 8 characters before the extension, which always stays.
+  name = text::Trim(name);
+  if (name.size() > 8) name.resize(8);
+  return text::UpperCase(name + ".CFG");
 }
 
 void Config::LoadConfig(std::string_view program_path, std::string_view search_path,
@@ -69,6 +71,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
   pc::Dos& dos = machine_.dos();
   CommandInterpreter = dos.GetEnv("COMSPEC");
   ConfigDir = text::CurrentDirectory(dos, 0);
+  StartDir = ConfigDir;
   ConfigFileName = ConfigFileNameFor(program_path);
   if (!text::FileExists(dos, ConfigPath())) {
     ConfigDir = text::ProgramDirectory(dos, search_path, ConfigFileName);
@@ -96,7 +99,8 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     file_.Assign(ConfigPath());
     file_.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
     Record.Signature = ExpectedSignature;
-    Record.ProgramDir = text::ProgramDirectory(dos, search_path, Record.ScanProgram.view());
+    Record.ProgramDir =
+        text::ProgramDirectory(dos, search_path, Record.ScanProgram.view(), text::FileReadable);
     WriteConfigHeader();
     WriteBuiltInVirusList(file_);
     VirusCount = BuiltInVirusCount;

@@ -22,7 +22,8 @@ class Config {
   ConfigRecord Record = DefaultConfigRecord();
 
   // Kept with the record, not stored.
-  std::string ConfigDir;                       // folder of the file, "\" at the end when not empty
+  std::string ConfigDir;  // folder of the file, "\" at the end when not empty
+  std::string StartDir;   // the current directory at start-up, where outside programs start
   std::string ConfigFileName = "KORVANE.CFG";  // replaced at start-up from the program's name
   std::array<char, 8> ExpectedSignature{};     // the message table's signature
   std::string ScanProgramDir, NetScanProgramDir, CleanProgramDir;

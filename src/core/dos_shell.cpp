@@ -28,6 +28,7 @@ void DosShell(Shell& shell) {
     call.columns = pc::TextScreen::kColumns;
     call.rows = pc::TextScreen::kRows;
     call.environment = {"TERM=xterm"};
+    call.exit_in_any_case = true;
     call.output = [&terminal](std::string_view bytes) { terminal.Feed(bytes); };
     shell.scan.LastDosError = runner.RunDos(interpreter, "", std::move(call));
   }

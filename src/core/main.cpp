@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::Shell shell(machine, options.program_path, options.program_args);
   const int status = shell.Run();
+  // A program ended by the host for staying quiet: the run did not do all it was
+  // given (the host said so on standard error).
+  if (status == 0 && choice.host->EndedAProgram()) return choice.host->ExitStatus(3);
   return choice.host->ExitStatus(status);
 }

@@ -32,7 +32,7 @@ int Shell::Run() {
   ExitSteps.Run();
   // A scan's result stays readable where the screen goes away at the end.
   machine.KeepAfterEnd(capture.ScreenText());
-  return 0;
+  return failure_reported_ ? 1 : 0;
 }
 
 void Shell::Startup() {
@@ -112,6 +112,9 @@ void Shell::EnvironmentChecks() {
       InitExpandedMemory(machine, buffer);
       // Forced expanded memory that is not there: choose as if nothing was forced.
       if (!buffer.ExpandedReady) ChooseBufferPlace(machine, buffer);
+    } else if (buffer.Place == BufferPlace::kVideoMemory && EgaMemoryCode(machine) <= 1) {
+      // Forced display memory on an adapter without room beyond its pages: likewise.
+      ChooseBufferPlace(machine, buffer);
     }
   } else {
     ChooseBufferPlace(machine, buffer);
@@ -128,27 +131,35 @@ void Shell::EnvironmentChecks() {
 void Shell::ExitHandler() {
   // Back to the text mode of start-up, on a cleared screen.
   machine.video().SetBiosMode(core.StartTextMode);
+  std::string report;
+  const auto line = [&report](std::string_view text = {}) {
+    report.append(text);
+    report += "\r\n";
+  };
   if (core.StartupFailures != 0 || termination.ExitCode == 255) {
     if (termination.ExitCode == 255) core.StartupFailures |= startup_failure::kObsoleteConfig;
-    WriteLine(GetMessage(kMsgCannotRun));
-    WriteLine();
+    line(GetMessage(kMsgCannotRun));
+    line();
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
-    if (bits & kOverlay) WriteLine("Can't find program overlay file");
-    if (bits & kAdapter) WriteLine(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
-    if (bits & kDosVersion) WriteLine(GetMessage(kMsgDosVersionRequired));
-    if (bits & kVideoBuffer) WriteLine(GetMessage(kMsgNoBufferMemory));
-    if (bits & kObsoleteConfig) WriteLine(GetMessage(kMsgObsoleteConfig));
+    if (bits & kOverlay) line("Can't find program overlay file");
+    if (bits & kAdapter) line(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
+    if (bits & kDosVersion) line(GetMessage(kMsgDosVersionRequired));
+    if (bits & kVideoBuffer) line(GetMessage(kMsgNoBufferMemory));
+    if (bits & kObsoleteConfig) line(GetMessage(kMsgObsoleteConfig));
+    failure_reported_ = true;
   } else if (termination.ExitCode != 0 && termination.Error) {
     const pc::RunError& e = *termination.Error;
-    WriteLine(GetMessage(kMsgRunTimeError));
-    WriteLine();
-    WriteLine(GetMessage(kMsgErrorAddress) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
-    WriteLine(GetMessage(kMsgErrorCode) + " " + std::to_string(termination.ExitCode));
-    WriteLine(GetMessage(kMsgErrorDescription) + " " + ErrorText(e.code));
+    line(GetMessage(kMsgRunTimeError));
+    line();
+    line(GetMessage(kMsgErrorAddress) + " " + HexWord(e.segment) + ":" + HexWord(e.offset));
+    line(GetMessage(kMsgErrorCode) + " " + std::to_string(termination.ExitCode));
+    line(GetMessage(kMsgErrorDescription) + " " + ErrorText(e.code));
+    failure_reported_ = true;
   }
+  if (failure_reported_) machine.ExitReport(report);
   ReleaseExpandedMemory(machine, buffer);
-  // The run time's own steps print nothing more; the process ends with code 0.
+  // The run time's own steps print nothing more.
   termination = Termination{};
 }
 
@@ -160,10 +171,6 @@ void Shell::PushExitStep(std::string name, std::function<void()> step) {
       if (termination.ExitCode == 0) termination = {e.code, e};
     }
   });
-}
-
-void Shell::WriteLine(std::string_view text) {
-  machine.ConsoleWrite(std::string(text) + "\r\n");
 }
 
 }  // namespace korvane

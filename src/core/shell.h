@@ -67,7 +67,8 @@ class Shell {
   Shell& operator=(const Shell&) = delete;
 
   // Starts, runs and ends the program; every end, normal or not, goes through the
-  // exit steps. The exit code is always 0.
+  // exit steps. The exit code is 0 for a normal end, 1 after a failure report or
+  // the run-time error screen, so that a script or a timer can tell them apart.
   int Run();
 
   pc::Machine& machine;
@@ -113,12 +114,12 @@ class Shell {
   void ShowSaveStatus();
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
-  void WriteLine(std::string_view text = {});
   // What the Set Up menu's entries run.
   SetUpEntries SetUpEntriesOfShell();
 
   std::string program_path_;
   std::vector<std::string> params_;
+  bool failure_reported_ = false;  // the exit handler wrote a failure report
 };
 
 }  // namespace korvane

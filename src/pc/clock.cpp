@@ -46,7 +46,9 @@ Clock::Clock() : origin_(SteadyMillis()) {}
 
 Clock::Clock(const DateTime& start) : virtual_(true), start_(start) {}
 
-Millis Clock::Now() const { return virtual_ ? elapsed_ : SteadyMillis() - origin_; }
+Millis Clock::Now() const {
+  return virtual_ ? elapsed_ : SteadyMillis() - origin_;
+}
 
 DateTime Clock::Read() const {
   if (!virtual_) {
@@ -67,11 +69,10 @@ DateTime Clock::Read() const {
     d.hundredths = static_cast<std::uint8_t>(ms / 10);
     return d;
   }
-  const std::int64_t start_ms =
-      (DaysFromCivil(start_.year, start_.month, start_.day) * 86400 + start_.hour * 3600 +
-       start_.minute * 60 + start_.second) *
-          1000 +
-      start_.hundredths * 10;
+  const std::int64_t start_ms = (DaysFromCivil(start_.year, start_.month, start_.day) * 86400 +
+                                 start_.hour * 3600 + start_.minute * 60 + start_.second) *
+                                    1000 +
+                                start_.hundredths * 10;
   const std::int64_t now_ms = start_ms + elapsed_;
   const std::int64_t days = now_ms >= 0 ? now_ms / 86400000 : (now_ms - 86399999) / 86400000;
   const std::int64_t in_day = now_ms - days * 86400000;
@@ -93,8 +94,8 @@ std::optional<DateTime> Clock::Parse(const char* text) {
   if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
     return std::nullopt;
   }
-  if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 ||
-      s > 59 || h < 0 || mi < 0 || s < 0) {
+  if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 ||
+      h < 0 || mi < 0 || s < 0) {
     return std::nullopt;
   }
   DateTime t = CivilFromDays(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)));
@@ -103,6 +104,19 @@ std::optional<DateTime> Clock::Parse(const char* text) {
   t.minute = static_cast<std::uint8_t>(mi);
   t.second = static_cast<std::uint8_t>(s);
   return t;
+}
+
+std::optional<Millis> ParseDuration(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9) return std::nullopt;
+  Millis n = 0;
+  for (std::size_t i = 0; i < digits; ++i) n = n * 10 + (text[i] - '0');
+  const std::string_view unit = text.substr(digits);
+  if (unit == "ms") return n;
+  if (unit == "s") return n * 1000;
+  if (unit == "m") return n * 60 * 1000;
+  return std::nullopt;
 }
 
 }  // namespace pc

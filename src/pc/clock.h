@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pc {
 
@@ -45,5 +46,8 @@ class Clock {
   Millis elapsed_ = 0;
   Millis origin_ = 0;
 };
+
+// "250ms", "5s", "3m": a duration as scripts and host options write it.
+std::optional<Millis> ParseDuration(std::string_view text);
 
 }  // namespace pc

@@ -66,6 +66,11 @@ class Host {
   // visible text screen pass it to standard output.
   virtual void ConsoleEcho(std::string_view /*bytes*/) {}
 
+  // The program ends with a report on the text screen (already echoed). A host
+  // whose screen goes away with the program (a window) keeps it shown until a key
+  // or a close and prints it to standard output once the screen is gone.
+  virtual void HoldExitReport(std::string_view /*text*/) {}
+
   // Text drawn on the graphics screen, once its pixels are there: for a terminal
   // that shows it as text, screen readers and tests.
   virtual void TextDrawn(const DrawnText& /*text*/) {}
@@ -74,6 +79,10 @@ class Host {
   // output window's last lines, the result of an update. A host whose screen
   // goes away at the end shows them on the screen that comes back.
   virtual void KeepAfterEnd(std::vector<std::string> /*lines*/) {}
+
+  // The host ended an outside program that the run was waiting for (a script's
+  // quiet limit): the run did not do all it was given, and its exit status says so.
+  virtual bool EndedAProgram() const { return false; }
 
   // The process's exit status once the program returned `status`.
   virtual int ExitStatus(int status) const { return status; }

@@ -1,7 +1,11 @@
 #include "pc/host_options.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 namespace pc {
 namespace {
@@ -12,6 +16,23 @@ std::optional<unsigned long long> ParseNumber(const std::string& text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
   }
   return std::strtoull(text.c_str(), nullptr, 10);
+}
+
+// Why a host folder cannot be a drive; empty when it can. The map of drives
+// reaches outside programs as "C=/home/ann;Z=/" in KORVANE_DRIVES, with links
+// resolved, so a ';' in the folder's path would make them work on a folder that
+// was never mapped.
+std::string DriveFolderProblem(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return "no such folder";
+  if (!S_ISDIR(info.st_mode)) return "not a folder";
+  std::error_code ignored;
+  const std::string resolved = std::filesystem::weakly_canonical(folder, ignored).string();
+  if (resolved.find(';') != std::string::npos) {
+    return "its path " + resolved +
+           " holds ';', which separates the drives in KORVANE_DRIVES for the outside programs";
+  }
+  return {};
 }
 
 }  // namespace
@@ -30,6 +51,8 @@ std::string HostOptionsUsage(const std::string& program) {
          "  --ems PAGES, --no-ems expanded memory\n"
          "  --free BYTES          free space reported for the drives\n"
          "  --text-log FILE       append every text drawn on the graphics screen\n"
+         "  --quiet-limit DURATION  end a program quiet that long while a script line\n"
+         "                        waits for its end (headless; 10s; 0: never)\n"
          "  --mute                no sound\n"
          "  --quiet               a terminal leaves no last lines of the screen at the end\n"
          "  --data-home           without a configuration file in the start folder, work in\n"
@@ -72,6 +95,11 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
     } else if (a == "--text-log") {
       if (!value(v)) return fail("--text-log needs a file");
       o.text_log = v;
+    } else if (a == "--quiet-limit") {
+      if (!value(v)) return fail("--quiet-limit needs a duration such as 30s");
+      const auto limit = v == "0" ? std::optional<Millis>(0) : ParseDuration(v);
+      if (!limit) return fail("--quiet-limit: not a duration (250ms, 30s, 5m or 0): " + v);
+      o.quiet_limit = *limit;
     } else if (a == "--clock") {
       if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
       o.clock = Clock::Parse(v.c_str());
@@ -81,6 +109,9 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
       if (!value(v)) return fail("--drive needs X=DIR");
       if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
         return fail("--drive: expected a letter, '=' and a folder: " + v);
+      }
+      if (const std::string problem = DriveFolderProblem(v.substr(2)); !problem.empty()) {
+        return fail("--drive " + v + ": " + problem);
       }
       o.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))),
                             v.substr(2));
@@ -123,6 +154,13 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv) {
     } else {
       return fail("unknown option: " + a);
     }
+  }
+  // C: is the start folder unless --drive maps it.
+  const bool c_mapped = std::any_of(o.drives.begin(), o.drives.end(),
+                                    [](const auto& drive) { return drive.first == 'C'; });
+  if (const std::string problem = c_mapped ? std::string() : DriveFolderProblem(".");
+      !problem.empty()) {
+    return fail("the current folder (drive C:): " + problem + "; map C: with --drive C=DIR");
   }
   return {std::move(o), {}};
 }

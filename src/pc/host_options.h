@@ -27,6 +27,9 @@ struct HostOptions {
   bool data_home = false;
   bool show_version = false;
   std::optional<std::string> time_limit;  // headless: a duration of real time, as given
+  // Headless: how long a program may stay quiet while a script line waits for
+  // its end before it is ended; 0: never.
+  Millis quiet_limit = 10000;
   std::string program_path;               // argv[0] as given
   std::vector<std::string> program_args;  // what the program sees
 };

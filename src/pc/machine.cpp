@@ -1,8 +1,5 @@
 #include "pc/machine.h"
 
-#include <chrono>
-#include <thread>
-
 #include "pc/cp437.h"
 
 namespace pc {
@@ -30,6 +27,11 @@ void Machine::ConsoleWrite(std::string_view bytes) {
   host_.ConsoleEcho(bytes);
 }
 
+void Machine::ExitReport(std::string_view text) {
+  ConsoleWrite(text);
+  host_.HoldExitReport(text);
+}
+
 Machine::ConsoleHandler Machine::SetConsoleHandler(ConsoleHandler handler) {
   std::swap(handler, console_handler_);
   return handler;
@@ -54,22 +56,15 @@ void Machine::Delay(Millis ms, const std::function<void()>& tick) {
   const Millis until = clock_.Now() + ms;
   while (clock_.Now() < until && !host_.CloseRequested()) {
     host_.Wait(WaitKind::kTime, until);
+    speaker_.Update(clock_.Now());
     if (tick) tick();
-  }
-}
-
-void Machine::BusyDelay(Millis ms) {
-  if (ms <= 0) return;
-  if (clock_.IsVirtual()) {
-    clock_.Advance(ms);
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 }
 
 void Machine::WaitForInput(std::optional<Millis> until) {
   if (host_.CloseRequested()) throw CloseRequest{};
   host_.Wait(WaitKind::kInput, until);
+  speaker_.Update(clock_.Now());
   if (host_.CloseRequested()) throw CloseRequest{};
 }
 

@@ -42,6 +42,11 @@ class Machine {
   // handler while one is installed (output capture), else to the text screen and
   // the host's echo.
   void ConsoleWrite(std::string_view bytes);
+  // The report of a run that ended badly (a start-up failure, a run-time
+  // error), written to the console as its last words: a host whose screen goes
+  // away with the program keeps it shown until a key or a close, and prints it
+  // where the program was started from.
+  void ExitReport(std::string_view text);
   // Takes the bytes of each write, in order; a handler treats them one by one as
   // DOS handed them over, but needs no call per byte.
   using ConsoleHandler = std::function<void(std::string_view)>;
@@ -60,10 +65,6 @@ class Machine {
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   // `tick`, when given, runs each time the host hands control back.
   void Delay(Millis ms, const std::function<void()>& tick = {});
-  // A delay counted out where control may not go to the host (a console handler
-  // while an outside program runs): time passes, virtual or real, and no script
-  // line or window event is taken meanwhile.
-  void BusyDelay(Millis ms);
   // Waits for a key or a click, or until the clock reaches `until`.
   // Throws CloseRequest when the host asked the program to end.
   void WaitForInput(std::optional<Millis> until = std::nullopt);

@@ -100,13 +100,10 @@ void Capture::RestoreConsole() {
 
 void Capture::ConsoleChar(std::uint8_t ch) {
   switch (ch) {
-    case 7: {
-      pc::Speaker& speaker = machine_.speaker();
-      speaker.Sound(kBellHz);
-      machine_.BusyDelay(kBellMs);
-      speaker.NoSound();
+    case 7:
+      // The output never waits for the bell.
+      machine_.speaker().Bell(kBellHz, kBellMs, machine_.clock().Now());
       break;
-    }
     case 8:
       // Back over the start of a row goes to column 1 of the row above, not to
       // its end; nothing is erased.

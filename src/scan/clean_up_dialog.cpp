@@ -1,5 +1,7 @@
 #include "scan/clean_up_dialog.h"
 
+#include <algorithm>
+
 #include "base/virus_file.h"
 #include "scan/options_dialog.h"
 
@@ -39,7 +41,10 @@ void CleanUpOptionsDialog::Run(int x, int y) {
   dialog.texts[kOverlaysField] = r.CleanOverlayExtensions.str();
   dialog.texts[kReportField] = r.CleanReportFile.str();
   dialog.texts[kPathField] = scan_.CleanPath.str();
-  dialog.virus = r.CleanVirusNumber;
+  // A number outside the list (a shortened list, a hand-made file) is brought
+  // into it, so that drawing the field never reads past the file's end.
+  dialog.virus = static_cast<std::uint16_t>(
+      std::clamp<int>(r.CleanVirusNumber, 1, std::max<int>(config.VirusCount, 1)));
   dialog.drive = config.ScanDrive;
   dialog.local = r.LocalDrives.view().find(config.ScanDrive) != std::string_view::npos;
   dialog.available = [&dialog](int field) { return field != kManyField || dialog.local; };
@@ -59,7 +64,7 @@ void CleanUpOptionsDialog::Run(int x, int y) {
     r.CleanOverlayExtensions = dialog.texts[kOverlaysField];
     r.CleanReportFile = dialog.texts[kReportField];
     config.ScanDrive = dialog.drive;
-    if (dialog.virus != r.CleanVirusNumber) {
+    if (dialog.virus != r.CleanVirusNumber && dialog.virus <= config.VirusCount) {
       config.OpenConfigFile();
       ReadVirusRecord(config.File(), dialog.virus, clean_virus_);
       config.CloseConfigFile();

@@ -29,10 +29,21 @@ std::string Switch(int section, std::size_t k) {
   return " /" + GetMessage(section, static_cast<int>(k));
 }
 
+constexpr const char* kTempReportName = "KORVANE.\x7f\x7f\x7f";
+
+// The temporary report can be named with its folder in a command tail.
+bool BesideConfig(const Config& config) {
+  return config.ConfigDir.find(' ') == std::string::npos;
+}
+
 }  // namespace
 
 std::string TempReportFile(const Config& config) {
-  return config.ConfigDir + "KORVANE.\x7f\x7f\x7f";
+  return (BesideConfig(config) ? config.ConfigDir : config.StartDir) + kTempReportName;
+}
+
+std::string TempReportArgument(const Config& config) {
+  return BesideConfig(config) ? TempReportFile(config) : kTempReportName;
 }
 
 bool ReportWanted(bool flag, std::string_view report_file) {
@@ -65,7 +76,7 @@ ScanCall ScanCommandLine(const Config& config, std::string_view target) {
     if (k == scan_switch::kOverlays && !r.ScanOverlayExtensions.empty()) {
       tail += " " + r.ScanOverlayExtensions.str();
     } else if (k == scan_switch::kReport && call.report_wanted) {
-      tail += " " + TempReportFile(config);
+      tail += " " + TempReportArgument(config);
     } else if (k == scan_switch::kExternalData) {
       tail += " " + r.ScanVirusDataFile.str();  // also when empty
     }
@@ -91,14 +102,14 @@ CleanCall CleanCommandLine(const Config& config, std::string_view target, std::s
       if (k == clean_switch::kOverlays && !r.CleanOverlayExtensions.empty()) {
         tail += " " + r.CleanOverlayExtensions.str();
       } else if (k == clean_switch::kReport && call.report_wanted) {
-        tail += " " + TempReportFile(config);
+        tail += " " + TempReportArgument(config);
       }
     }
   } else {
     // A queue run never scans memory and takes only the report and pause switches.
     tail += Switch(kCleanSwitchWords, clean_switch::kNoMemory);
     if (call.report_wanted) {
-      tail += Switch(kCleanSwitchWords, clean_switch::kReport) + " " + TempReportFile(config);
+      tail += Switch(kCleanSwitchWords, clean_switch::kReport) + " " + TempReportArgument(config);
     }
     if (flag(clean_switch::kPause)) tail += Switch(kCleanSwitchWords, clean_switch::kPause);
   }

@@ -13,8 +13,13 @@ namespace korvane {
 
 // Where an outside program is told to write its report: the shell copies it
 // into the user's report file afterwards. "KORVANE." and three characters of
-// code 127, in the configuration file's folder.
+// code 127, in the configuration file's folder; when that folder's path holds a
+// blank (a command tail is split at blanks), in the start-up directory, where the
+// programs start.
 std::string TempReportFile(const Config& config);
+// The same file as the command tails name it: without a folder when it is in the
+// start-up directory for want of a path without blanks.
+std::string TempReportArgument(const Config& config);
 
 // The report is wanted when its flag is set and the file named is neither
 // empty nor exactly "CON".

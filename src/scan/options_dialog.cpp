@@ -101,7 +101,11 @@ void OptionsDialog::DrawField(int field, bool current) {
       g.DrawText(m, vx, y, Shown(texts[static_cast<std::size_t>(field)]), style);
       break;
     case OptionKind::kVirus:
-      g.DrawText(m, vx, y, Shown(ReadVirusName(parts_.config, virus)), style);
+      // An empty list has no name to show.
+      g.DrawText(m, vx, y,
+                 Shown(virus <= parts_.config.VirusCount ? ReadVirusName(parts_.config, virus)
+                                                         : std::string()),
+                 style);
       break;
   }
 }

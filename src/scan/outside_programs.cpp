@@ -42,10 +42,7 @@ void ShowNotCleaned(pc::Machine& machine, Capture& capture, const CleanUpEntry& 
 }  // namespace
 
 bool ProgramFileExists(pc::Dos& dos, std::string_view path) {
-  const auto r = dos.Open(path, pc::OpenMode::kRead);
-  if (!r.ok()) return false;
-  dos.Close(r.value);
-  return true;
+  return text::FileReadable(dos, path);
 }
 
 bool OutsidePrograms::AskToGoOnWithCleanUp(MessageId first_text) {

@@ -15,6 +15,7 @@ constexpr std::array<std::uint8_t, 8> kLibraryA = {0x38, 0x6C, 0xC6, 0xC6, 0xFE,
 constexpr std::size_t kSlotSearchFrom = 2000;
 constexpr std::size_t kSlotSearchTo = 4095;
 constexpr std::uint8_t kGreyMask = 0x55;
+
 }  // namespace
 
 int NormaliseColour(int colour) {

@@ -91,7 +91,7 @@ void UpdateUtility::ExitReport() {
   screen.SetCursorShape(screen.StartCursorShape);
   if (error_) {
     // Through the console, so a host whose screen goes away keeps it.
-    machine_.ConsoleWrite(RunErrorReport(*error_, "\r\n"));
+    machine_.ExitReport(RunErrorReport(*error_, "\r\n"));
   } else {
     screen.RestoreCells(1, 1, pc::TextScreen::kRows, pc::TextScreen::kColumns, saved_screen_);
     machine_.video().text().SetCursor(saved_column_, saved_row_);

@@ -177,9 +177,10 @@ TEST_F(ConfigTest, AReadOnlyFileCountsAsMissingAndCannotBeCreated) {
 
 TEST(ConfigFileName, ComesFromTheProgramsOwnName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/usr/local/bin/korvane", "KORVANE.CFG"}, {"build/bin/korvane", "KORVANE.CFG"},
-      {"C:\\SHELL\\OTHER.EXE", "OTHER.CFG"},     {"a.b.c", "A.CFG"},
-      {"verylongprogramname", "VERYLONGPROG"},   {"", ".CFG"},
+      {"/usr/local/bin/korvane", "KORVANE.CFG"},  {"build/bin/korvane", "KORVANE.CFG"},
+      {"C:\\SHELL\\OTHER.EXE", "OTHER.CFG"},      {"a.b.c", "A.CFG"},
+      {"verylongprogramname", "VERYLONG.CFG"},    {"", ".CFG"},
+      {"/usr/bin/korvane-shell", "KORVANE-.CFG"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(Config::ConfigFileNameFor(path), name) << path;
 }

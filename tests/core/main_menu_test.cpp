@@ -19,6 +19,9 @@ struct MenuRun {
   explicit MenuRun(const std::string& script) : host(script) {
     pc::DosSetup setup;
     setup.start_folder = dir.path();
+    // The DOS shell's interpreter ends at once: with the script run out, a
+    // program runs to its own end.
+    setup.host_environment = std::vector<std::string>{"COMSPEC=/bin/true", "PATH=/usr/bin:/bin"};
     machine = std::make_unique<pc::Machine>(
         pc::MachineProfile{}, pc::Clock(*pc::Clock::Parse("2026-03-01T10:00:00")), host, setup);
     shell = std::make_unique<Shell>(*machine, "korvane", std::vector<std::string>{});

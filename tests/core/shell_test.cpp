@@ -14,6 +14,7 @@ using test::TestMachine;
 namespace fs = std::filesystem;
 
 struct ShellRun {
+  int exit_code;
   std::string console;
   BufferPlace place;
   bool swap_file_left;
@@ -26,9 +27,13 @@ ShellRun RunShell(const TempDir& dir, pc::MachineProfile profile,
                   std::vector<std::string> params = {}) {
   TestMachine tm(dir.path(), profile);
   Shell shell(*tm.machine, "korvane", std::move(params));
-  EXPECT_EQ(shell.Run(), 0);
-  return {tm.host.console, shell.buffer.Place, fs::exists(dir / "KORVANE.SWP"),
-          tm.machine->ems().GetPageCounts().value.free, tm.machine->ScreenText()};
+  const int exit_code = shell.Run();
+  return {exit_code,
+          tm.host.console,
+          shell.buffer.Place,
+          fs::exists(dir / "KORVANE.SWP"),
+          tm.machine->ems().GetPageCounts().value.free,
+          tm.machine->ScreenText()};
 }
 
 pc::MachineProfile Profile(pc::Adapter adapter, bool ems, std::optional<std::uint64_t> free = {},
@@ -45,16 +50,19 @@ pc::MachineProfile Profile(pc::Adapter adapter, bool ems, std::optional<std::uin
 TEST(Shell, StartupFailuresAreReportedInBitOrder) {
   TempDir dir;
   const std::string heading = "Sorry. Can't run program.\r\n\r\n";
-  EXPECT_EQ(RunShell(dir, Profile(pc::Adapter::kCga, true, {}, 200)).console,
+  const ShellRun both = RunShell(dir, Profile(pc::Adapter::kCga, true, {}, 200));
+  EXPECT_EQ(both.console,
             heading + "EGA compatible video adapter required\r\nDOS 2.1 or later required\r\n");
+  EXPECT_EQ(both.exit_code, 1);
   EXPECT_EQ(RunShell(dir, Profile(pc::Adapter::kVga, true, {}, 200)).console,
             heading + "DOS 2.1 or later required\r\n");
   EXPECT_EQ(RunShell(dir, Profile(pc::Adapter::kEga64, false, 131071)).console,
             heading + "Insufficient memory for video buffering\r\n");
   EXPECT_FALSE(fs::exists(dir / "KORVANE.CFG"));  // the configuration is never reached
   // DOS 2.10 passes; the service switch skips both checks.
-  EXPECT_EQ(RunShell(dir, Profile(pc::Adapter::kMda, true, {}, 210), {"/ANYPC"}).console,
-            "Creating Configuration File . . .\r\n");
+  const ShellRun passed = RunShell(dir, Profile(pc::Adapter::kMda, true, {}, 210), {"/ANYPC"});
+  EXPECT_EQ(passed.console, "Creating Configuration File . . .\r\n");
+  EXPECT_EQ(passed.exit_code, 0);
 }
 
 TEST(Shell, BufferPlaceIsChosenInOrder) {
@@ -70,6 +78,11 @@ TEST(Shell, BufferPlaceIsChosenInOrder) {
   // Forced expanded memory that is not there: the automatic choice decides.
   r = RunShell(dir, Profile(pc::Adapter::kVga, false), {"/BUFEMS"});
   EXPECT_EQ(r.place, BufferPlace::kVideoMemory);
+  // Forced display memory on a 64 KB adapter: likewise.
+  r = RunShell(dir, Profile(pc::Adapter::kEga64, false, 131072), {"/BUFVIDEO"});
+  EXPECT_EQ(r.place, BufferPlace::kSwapFile);
+  r = RunShell(dir, Profile(pc::Adapter::kVga, true), {"/BUFVIDEO"});
+  EXPECT_EQ(r.place, BufferPlace::kVideoMemory);
   r = RunShell(dir, Profile(pc::Adapter::kVga, true), {"/BUFDISK"});
   EXPECT_EQ(r.place, BufferPlace::kSwapFile);
   EXPECT_FALSE(r.swap_file_left);
@@ -81,6 +94,7 @@ TEST(Shell, ARunTimeErrorShowsItsScreenAndStillRemovesTheSwapFile) {
   fs::permissions(dir / "KORVANE.CFG", fs::perms::owner_read);
   const ShellRun r = RunShell(dir, Profile(pc::Adapter::kEga64, false));
   EXPECT_FALSE(r.swap_file_left);
+  EXPECT_EQ(r.exit_code, 1);
   // The report stands on a cleared text screen.
   EXPECT_EQ(r.screen[0].substr(0, 28), "A DOS RUNTIME ERROR OCCURED!");
   const std::string c = r.console;
@@ -96,9 +110,11 @@ TEST(Shell, ARunTimeErrorShowsItsScreenAndStillRemovesTheSwapFile) {
 TEST(Shell, ARefusedConfigurationReportsTheObsoleteFile) {
   TempDir dir;
   test::WriteFile(dir / "KORVANE.CFG", "KV-02.50");
-  EXPECT_EQ(RunShell(dir, Profile(pc::Adapter::kVga, true)).console,
+  const ShellRun r = RunShell(dir, Profile(pc::Adapter::kVga, true));
+  EXPECT_EQ(r.console,
             "Reading Configuration File . . .\r\nSorry. Can't run program.\r\n\r\n"
             "Obsolete configuration file, use UPDATE utility\r\n");
+  EXPECT_EQ(r.exit_code, 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include <filesystem>
+
 #include "support/process.h"
 
 namespace korvane::test {
@@ -61,6 +63,49 @@ TEST(HeadlessScript, TheTimeLimitEndsAProgramThatNeverStopsWriting) {
       RunProcess(BinPath("korvane"), {"--headless", "--time-limit", "soon"}, dir.path());
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("--time-limit: not a duration"), std::string::npos) << bad.err;
+}
+
+// Errors that can be found before the start end the run there, with status 2 and
+// the reason on standard error; nothing is created.
+TEST(HeadlessScript, OutputsAndDrivesThatCannotWorkStopTheRunBeforeItStarts) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "shots");
+  std::filesystem::create_directory(dir / "semi;colon");
+  WriteFile(dir / "file", "");
+  struct Case {
+    std::string script;
+    std::vector<std::string> options;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"shot missing/a.png\n", {}, "keys.txt:1: no folder to write missing/a.png into"},
+      {"key a\ntext file/b.txt\n", {}, "keys.txt:2: no folder to write file/b.txt into"},
+      {"", {"--drive", "A=nowhere"}, "--drive A=nowhere: no such folder"},
+      {"", {"--drive", "A=file"}, "--drive A=file: not a folder"},
+      {"", {"--drive", "A=semi;colon"}, "holds ';'"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "keys.txt", c.script);
+    std::vector<std::string> args = {"--headless", "--keys", "keys.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunProcess(BinPath("korvane"), args, dir.path());
+    EXPECT_EQ(r.exit_code, 2) << c.error;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "KORVANE.CFG"));
+  }
+  // Started in a folder whose path holds ';' (drive C:), and with C: mapped elsewhere.
+  auto r = RunProcess(BinPath("korvane"), {"--headless"}, dir / "semi;colon");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("the current folder (drive C:)"), std::string::npos) << r.err;
+  r = RunProcess(BinPath("korvane"), {"--headless", "--drive", "C=" + (dir / "shots")},
+                 dir / "semi;colon");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // A folder that is there takes the shot.
+  WriteFile(dir / "keys.txt", "shot shots/a.png\n");
+  r = RunProcess(BinPath("korvane"), {"--headless", "--keys", "keys.txt"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "shots/a.png"));
 }
 
 TEST(HostChoice, WithoutADisplayOrATerminalTheShellExplainsHowToRunHeadless) {

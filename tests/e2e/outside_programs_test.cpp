@@ -151,6 +151,51 @@ TEST_F(OutsideProgramsTest, QuarantineIsBesideTheConfigurationFileFoundAlongPath
   EXPECT_TRUE(fs::exists(config / "QUARANT/ROOT.COM")) << r.out;
 }
 
+TEST_F(OutsideProgramsTest, NamesTheShellCouldMisreadArePrintedAsAliasesTheDisinfectorTakes) {
+  WriteFile(drive_ / "korvane.cfg", "");
+  fs::create_directories(drive_ / "MY GAMES");
+  const std::string long_name(70, 'L');
+  const std::vector<std::string> infected = {"MY FILE.COM", "MY GAMES/A.COM", "x\x1b[2J.COM",
+                                             "^C.COM", long_name + ".COM"};
+  for (const auto& name : infected) WriteFile(drive_ / name, TestString());
+  // A clean file whose name reads like a report of the file above it.
+  WriteFile(drive_ / "B  Found [EICAR].COM", "MZ a program");
+  ProcessResult r = Run("korvane-scan", {"C:", "/SUB"});
+  const std::set<std::string> reported = Reported(r.out);
+  // Every infected file once, each under a name with none of those characters.
+  EXPECT_EQ(reported.size(), infected.size() + 3) << r.out;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("C:\\", 0) != 0) continue;  // a file's line: its name, then "  ok" or the like
+    const std::string name = line.substr(0, line.rfind("  "));
+    EXPECT_EQ(name.find_first_of(" []^\x1b"), std::string::npos) << line;
+    EXPECT_LE(name.size(), 64u) << line;
+  }
+  // The disinfector takes each name as the shell hands it on.
+  for (const auto& path : reported) {
+    r = Run("korvane-clean", {path, "[EICAR]", "/NOMEM"});
+    EXPECT_NE(r.out.find("1 file moved to quarantine."), std::string::npos) << path << r.out;
+  }
+  for (const auto& name : infected) EXPECT_FALSE(fs::exists(drive_ / name)) << name;
+  EXPECT_TRUE(fs::exists(drive_ / "B  Found [EICAR].COM"));
+}
+
+TEST_F(OutsideProgramsTest, QuarantineIsAFolderOfItsOwnOnly) {
+  WriteFile(drive_ / "korvane.cfg", "");
+  // Created for the owner alone.
+  ProcessResult r = Run("korvane-clean", {"C:\\ROOT.COM", "[EICAR]"});
+  EXPECT_EQ(fs::status(drive_ / "QUARANT").permissions() & fs::perms::all, fs::perms::owner_all);
+  // A link in its place is refused, and nothing reaches where it points.
+  fs::remove_all(drive_ / "QUARANT");
+  TempDir elsewhere;
+  fs::create_directory_symlink(elsewhere.path(), drive_ / "QUARANT");
+  r = Run("korvane-clean", {"C:\\full.exe", "[EICAR]"});
+  EXPECT_NE(r.out.find("was not moved"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("moved to C:"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(drive_ / "full.exe"));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
 TEST_F(OutsideProgramsTest, TestProgramTakesSettingsForItsNameAndItsRun) {
   fs::create_symlink(BinPath("korvane-testprog"), drive_ / "CLEAN.EXE");
   WriteFile(drive_ / "all", "every run\r\n");

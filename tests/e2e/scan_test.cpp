@@ -103,6 +103,34 @@ TEST_F(ScanShell, CtrlCIsABreakOnlyWhenTheProgramSaysSo) {
   EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
 }
 
+TEST_F(ScanShell, CtrlCStopsCleanUpAlsoForAProgramThatEndsWithoutAWord) {
+  Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\nC:\\B.EXE\r\n  Found [TWO]\r\n");
+  // A disinfector that handles the interrupt itself and says nothing.
+  fs::remove(dir_ / "CLEAN.EXE");
+  WriteFile(dir_ / "CLEAN.EXE",
+            "#!/bin/sh\ntrap 'exit 0' INT\necho \"$1\" >> cleaned.log\necho cleaning\n"
+            "while :; do /bin/sleep 0.05; done\n");
+  chmod((dir_ / "CLEAN.EXE").c_str(), 0755);
+  const auto r =
+      Run(kStart + "key F1\nkey y\nprogram-key Ctrl-C\nkey n\nkey Esc\n", {"--quiet-limit", "3s"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(Drawn("User aborted Clean Up with Ctrl-Break"));
+  EXPECT_EQ(ReadFile(dir_ / "cleaned.log"), "C:\\A.EXE\n");
+}
+
+TEST_F(ScanShell, ACrLfTheScannerWritesItselfIsOneLineEnd) {
+  // Through the terminal's own output processing: each line is examined once, so
+  // the report after the help line is queued once, for the file.
+  env_.push_back("KORVANE_TESTPROG_COOKED_SCAN=1");
+  Give("OUTPUT_SCAN",
+       "C:\\GAMES\\PLAY.COM\r\nScanning C: (H = Help)\r\n  Found the Jerusalem virus "
+       "[JERU]\r\n");
+  Give("OUTPUT_CLEAN", "cleaned\r\n");
+  Run(kStart + "key F1\nkey y\nkey Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:",
+                                               "CLEAN.EXE|C:\\GAMES\\PLAY.COM|[JERU]|/NOMEM"}));
+}
+
 TEST_F(ScanShell, NoToCleanUpKeepsTheQueueAndNoAgainLetsTheScanEmptyIt) {
   Give("OUTPUT_SCAN_1", "C:\\A.EXE\r\n  Found [ONE]\r\n");
   Run(kStart + "key F1\nkey n\nkey F1\nkey n\nkey Esc\n");
@@ -119,29 +147,62 @@ TEST_F(ScanShell, UnattendedScanTakesEachListedDriveWithItsScannerAndQuits) {
     r.ScanSwitches[7] = true;  // the network error handler
   });
   Give("OUTPUT_SCAN", "nothing found\r\n");
-  // A line for the shell keeps the script going while the programs run; the
-  // shell never asks for it.
-  const auto r = Run("key Esc\n", {"/auto=dXc,quit"});
+  // No script: each scanner stays quiet a while and still runs to its own end.
+  env_.push_back("KORVANE_TESTPROG_SLEEP=300");
+  const auto r = Run("", {"/auto=dXc,quit"});
   EXPECT_EQ(r.exit_code, 0);
   // The multiple-floppy switch is off for the unattended scan.
   EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|C:", "NETSCAN.EXE|D:|/UNATTEND"}));
   EXPECT_FALSE(Drawn("Are you sure?"));
   EXPECT_FALSE(Drawn("Main Menu"));
+  EXPECT_EQ(r.err, "");
   // Not an item of the unattended scan: the setting is as it was.
   std::string file = ReadFile(dir_ / "KORVANE.CFG");
   EXPECT_EQ(file[382 + 6], 1);
 }
 
-TEST_F(ScanShell, ClosingWhileAProgramRunsEndsItAndThenTheShell) {
+TEST_F(ScanShell, AnUnattendedScannerRunsToItsEndOnceTheScriptHasRunOut) {
+  // Each scanner notes its end; the script has run out before the first starts.
+  const std::string notes = dir_ / "ends.log";
+  for (const char* name : {"SCAN.EXE", "NETSCAN.EXE"}) {
+    fs::remove(dir_ / name);
+    WriteFile(dir_ / name,
+              std::string("#!/bin/sh\nsleep 0.3\necho ") + name + " \"$1\" >> '" + notes + "'\n");
+    chmod((dir_ / name).c_str(), 0755);
+  }
+  Configure([](ConfigRecord& r) {
+    r.LocalDrives = "C";
+    r.NetworkDrives = "D";
+  });
+  const auto r = Run("", {"/AUTO=DC,QUIT"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(notes), "SCAN.EXE C:\nNETSCAN.EXE D:\n");
+}
+
+TEST_F(ScanShell, AProgramQuietPastTheLimitWhileALineWaitsIsEndedAndTheRunFails) {
   Give("OUTPUT_SCAN", "C:\\A.EXE\r\n  Found [ONE]\r\n");
   env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=30000");
   const auto started = std::chrono::steady_clock::now();
-  // The script runs out while the scanner sleeps: the host closes.
-  const auto r = Run(kStart + "key F1\n");
+  // `key n` waits for the scanner's end; the scanner stays quiet.
+  const auto r = Run(kStart + "key F1\nkey n\nkey Esc\n", {"--quiet-limit", "1s"});
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("line 3 waits for the program to end"), std::string::npos) << r.err;
   EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:"}));
-  EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
+  // The shell went on with what the scanner had said.
+  EXPECT_TRUE(Drawn("VIRUS DETECTED!"));
+}
+
+TEST_F(ScanShell, QuietLimitIsAHostOptionWithZeroForNever) {
+  env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=1500");
+  auto r = Run(kStart + "key F1\nkey Esc\n", {"--quiet-limit", "0"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* bad : {"10", "soon", "-1s"}) {
+    r = Run("", {"--quiet-limit", bad});
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_NE(r.err.find("--quiet-limit"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(ScanShell, AWantedReportIsAppendedUnderTheStartTime) {
@@ -203,6 +264,34 @@ TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
   EXPECT_TRUE(Drawn("File access denied (5)"));
   EXPECT_FALSE(Drawn("VIRUS DETECTED!"));
   EXPECT_FALSE(fs::exists(dir_ / "calls.log"));
+  // A FIFO in its place: looked at without waiting for a writer, and no program.
+  fs::remove(dir_ / "SCAN.EXE");
+  ASSERT_EQ(mkfifo((dir_ / "SCAN.EXE").c_str(), 0755), 0);
+  Run(kStart + "key F1\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(Drawn("Invalid format (11)"));
+}
+
+TEST_F(ScanShell, AReadOnlyScannerInTheProgramFolderIsFound) {
+  fs::create_directory(dir_ / "BIN");
+  fs::copy_file(BinPath("korvane-testprog"), dir_ / "BIN/SCAN.EXE");
+  chmod((dir_ / "BIN/SCAN.EXE").c_str(), 0555);
+  fs::remove(dir_ / "SCAN.EXE");
+  Configure([](ConfigRecord& r) { r.ProgramDir = "C:\\BIN\\"; });
+  Run(kStart + "key F1\nkey Esc\n");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SCAN.EXE|A:"}));
+  EXPECT_FALSE(Drawn("is not in the specified"));
+}
+
+TEST_F(ScanShell, TheTextLogHoldsTheGlyphsAsDrawnInUtf8) {
+  Configure([](ConfigRecord& r) {
+    r.Password = "X";
+    r.OptionsLocked = true;
+  });
+  Run(kStart + "key Esc\n");
+  // The diamond on the menu bar, and the padlock while the options are locked.
+  EXPECT_TRUE(Drawn("4 2 0 \u2666\n"));
+  EXPECT_TRUE(Drawn("\U0001F512"));
+  EXPECT_FALSE(Drawn("\u0393"));  // the first glyph of a UTF-8 lead byte read as code page 437
 }
 
 TEST_F(ScanShell, DialogsPassTheirSwitches) {
@@ -223,6 +312,21 @@ TEST_F(ScanShell, DialogsPassTheirSwitches) {
                          "NETSCAN.EXE|D:\\UTIL|/A",
                          "CLEAN.EXE|D:|[SURIVB]|/REPORT|C:\\KORVANE.\x7f\x7f\x7f",
                      }));
+}
+
+TEST_F(ScanShell, ACleanUpVirusOutsideTheListIsBroughtIntoIt) {
+  // 0, and beyond the 30 records of the list: the dialog opens on the nearest
+  // record, and F10 runs the disinfector for it.
+  for (const int number : {0, 200}) {
+    Configure(
+        [number](ConfigRecord& r) { r.CleanVirusNumber = static_cast<std::uint16_t>(number); });
+    fs::remove(dir_ / "calls.log");
+    const auto r = Run(kStart + "key c\nkey F10\nkey Esc\n");
+    EXPECT_EQ(r.exit_code, 0) << number;
+    EXPECT_EQ(r.out.find("Disk read error"), std::string::npos) << r.out;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{number == 0 ? "CLEAN.EXE|A:|[1260]"
+                                                             : "CLEAN.EXE|A:|[WHALE]"}));
+  }
 }
 
 TEST_F(ScanShell, EscDropsTheOptionsButKeepsATypedPath) {
@@ -263,10 +367,11 @@ TEST_F(ScanShell, DosShellRunsTheInterpreterOnTheTextScreen) {
                      "program-key Enter\n"
                      "wait 500ms\n"
                      "text shell.txt\n"
-                     "program-type exit\n"
+                     "program-type  Exit \n"  // DOS took commands in any case
                      "program-key Enter\n"
                      "key Esc\n"
                      "text back.txt\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(dir_ / "made.txt"), "made\n");
   EXPECT_NE(r.out.find("Type EXIT to return to Korvane ..."), std::string::npos) << r.out;
   const auto screen = Window("shell.txt");

@@ -88,7 +88,7 @@ TEST(Startup, RefusesAForeignOrShortConfigurationAndLeavesIt) {
     TempDir dir;
     WriteFile(dir / "KORVANE.CFG", contents);
     const auto r = Shell(dir);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, std::string("Reading Configuration File . . .\n") + kSorry +
                          "Obsolete configuration file, use UPDATE utility\n");
     EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), contents);
@@ -102,7 +102,7 @@ TEST(Startup, ReportsTheWrongAdapterAndDosInBitOrder) {
   EXPECT_EQ(Shell(dir, {"--machine", "cga"}).out, kSorry + adapter);
   EXPECT_EQ(Shell(dir, {"--dos", "2.00"}).out, kSorry + dos);
   const auto both = Shell(dir, {"--dos", "2.00", "--machine", "cga"});
-  EXPECT_EQ(both.exit_code, 0);
+  EXPECT_EQ(both.exit_code, 1);
   EXPECT_EQ(both.out, kSorry + adapter + dos);
   EXPECT_FALSE(fs::exists(dir / "KORVANE.CFG"));
 }
@@ -112,7 +112,7 @@ TEST(Startup, AReadOnlyConfigurationEndsInTheRunTimeErrorScreen) {
   WriteFile(dir / "KORVANE.CFG", "read-only contents");
   chmod((dir / "KORVANE.CFG").c_str(), 0444);
   const auto r = Shell(dir, {"--machine", "ega64", "--no-ems"});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("Creating Configuration File . . .\nA DOS RUNTIME ERROR OCCURED!\n\n"
                        "Error Address = $"),
             std::string::npos)
@@ -128,9 +128,10 @@ TEST(Startup, AReadOnlyConfigurationEndsInTheRunTimeErrorScreen) {
 TEST(Startup, VideoBufferingNeedsAPlace) {
   TempDir dir;
   auto r = Shell(dir, {"--machine", "ega64", "--no-ems", "--free", "131071"});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kSorry) + "Insufficient memory for video buffering\n");
   r = Shell(dir, {"--machine", "ega64", "--no-ems", "--free", "131072"});
+  EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "Creating Configuration File . . .\n");
   EXPECT_FALSE(fs::exists(dir / "KORVANE.SWP"));
 }

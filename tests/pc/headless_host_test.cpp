@@ -184,10 +184,10 @@ TEST(ScriptPlayer, AProgramLineReachedWhileTheShellWaitsIsSkippedAndSaidSo) {
   EXPECT_NE(run.reports[0].find("line 1: no outside program"), std::string::npos);
 }
 
-// With a real outside program: the script types to it once it waits, records
-// its answer, and when the script runs out the program is ended and the host
-// asks the shell to end.
-TEST(HeadlessHost, TypesToARunningProgramAndEndsItWhenTheScriptRunsOut) {
+// With a real outside program: the script types to it once it waits and records
+// its answer; once the script has run out the program runs to its own end, and
+// only the shell's next wait for input asks the shell to end.
+TEST(HeadlessHost, TypesToARunningProgramThatThenRunsToItsOwnEnd) {
   TempDir dir;
   ScriptedMachine run("program-type ab\nprogram-key Enter\ntext " + (dir / "answer.txt") +
                       "\nprogram-type x\n");
@@ -199,19 +199,50 @@ TEST(HeadlessHost, TypesToARunningProgramAndEndsItWhenTheScriptRunsOut) {
   ProgramCall call;
   call.path = BinPath("korvane-testprog");
   call.directory = dir.path();
-  // Four keys are read and echoed; a fifth is waited for until the end.
-  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir / "out"), "KORVANE_TESTPROG_KEY=5"};
-  const auto started = std::chrono::steady_clock::now();
+  // Four keys are read and echoed, then it stays quiet for longer than a line
+  // waits for it, and ends.
+  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir / "out"), "KORVANE_TESTPROG_KEY=4",
+                      "KORVANE_TESTPROG_SLEEP=300"};
   ProgramRunner runner(m);
   EXPECT_EQ(runner.Run(call), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   // The screen was recorded while the program ran, before the last key.
   const std::string answer = ReadFile(dir / "answer.txt");
   EXPECT_EQ(answer.rfind("ready\r\n", 0), 0u) << answer;
   EXPECT_EQ(answer.find("KEY x"), std::string::npos);
-  EXPECT_NE(output.find("KEY a\r\nKEY b\r\nKEY <"), std::string::npos) << output;
-  EXPECT_TRUE(run.host.CloseRequested());
+  EXPECT_NE(output.find("KEY a\r\nKEY b\r\nKEY <0A>\r\nKEY x\r\n"), std::string::npos) << output;
+  EXPECT_FALSE(run.host.CloseRequested());
+  EXPECT_FALSE(run.host.EndedAProgram());
+  EXPECT_THROW(m.WaitForInput(), CloseRequest);
   EXPECT_TRUE(run.reports.empty());
+}
+
+// The quiet limit: a program quiet that long while a line waits for its end is
+// ended once and said so; with the script run out, or with no limit, it runs on.
+TEST(ScriptPlayer, TheQuietLimitEndsAProgramOnlyWhileALineWaitsForIt) {
+  ScriptedMachine run("");
+  Machine& m = run.machine;
+  struct Case {
+    std::string script;
+    Millis limit;
+    int ends;
+  };
+  const Case cases[] = {
+      {"key F1\n", 2000, 1},
+      {"key F1\n", 0, 0},
+      {"", 2000, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> reports;
+    ScriptPlayer player(ParseScript(c.script).lines, c.limit,
+                        [&](const std::string& r) { reports.push_back(r); });
+    FakePort port;
+    player.OnProgramTick(m, port, 1999, 1000);
+    EXPECT_EQ(port.ends, 0);
+    for (Millis quiet : {2000, 60000, 600000}) player.OnProgramTick(m, port, quiet, 1000 + quiet);
+    EXPECT_EQ(port.ends, c.ends) << c.script << c.limit;
+    EXPECT_EQ(player.EndedAProgram(), c.ends > 0);
+    EXPECT_EQ(reports.size(), static_cast<std::size_t>(c.ends));
+  }
 }
 
 }  // namespace

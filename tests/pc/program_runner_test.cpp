@@ -138,18 +138,25 @@ TEST_F(ProgramRunnerTest, EveryByteArrivesInOrderAlsoWhenTheProgramEndsAtOnce) {
   ProgramCall call = Call(Install("SCAN.EXE"));
   call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out")};
   EXPECT_EQ(Run(call), 0);
-  EXPECT_EQ(output_.size(), fixture.size());
-  EXPECT_TRUE(output_ == fixture);
+  // The one lone LF (among the byte values) arrives as CR LF, as DOS delivered it.
+  const std::string expected = fixture.replace(fixture.find("\t\n"), 2, "\t\r\n");
+  EXPECT_EQ(output_.size(), expected.size());
+  EXPECT_TRUE(output_ == expected);
 }
 
-TEST_F(ProgramRunnerTest, LineFeedArrivesAsCrLfThroughAChosenSink) {
-  WriteFile(dir_ / "out", "one\ntwo\n");
-  ProgramCall call = Call(Install("CLEAN.EXE"));
-  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_COOKED=1"};
-  std::string sunk;
-  call.output = [&](std::string_view bytes) { sunk.append(bytes); };
-  EXPECT_EQ(Run(call), 0);
-  EXPECT_EQ(sunk, "one\r\ntwo\r\n");
+TEST_F(ProgramRunnerTest, LineEndsArriveAsTheProgramMeantThemThroughAChosenSink) {
+  // A lone LF arrives as CR LF, a CR LF the program wrote stays one, whether the
+  // program keeps the terminal's output processing or not.
+  WriteFile(dir_ / "out", "one\ntwo\r\nthree\r\r\n\n");
+  for (const char* cooked : {"1", "0"}) {
+    ProgramCall call = Call(Install(std::string("CLEAN") + cooked + ".EXE"));
+    call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"),
+                        std::string("KORVANE_TESTPROG_COOKED=") + cooked};
+    std::string sunk;
+    call.output = [&](std::string_view bytes) { sunk.append(bytes); };
+    EXPECT_EQ(Run(call), 0);
+    EXPECT_EQ(sunk, "one\r\ntwo\r\nthree\r\r\n\r\n") << cooked;
+  }
   EXPECT_EQ(output_, "");
 }
 
@@ -222,16 +229,31 @@ TEST_F(ProgramRunnerTest, KeysTypedReachTheProgram) {
   EXPECT_EQ(output_, "ready\r\nKEY x\r\nKEY <1B>[A\r\nKEY z\r\n");
 }
 
-TEST_F(ProgramRunnerTest, BreakReachesAProgramThatCatchesIt) {
+TEST_F(ProgramRunnerTest, BreakIsEchoedFirstAndThenReachesAProgramThatCatchesIt) {
+  // One that says "^C" itself, and one that ends without a word (as most do).
   WriteFile(dir_ / "out", "ready\r\n");
-  ProgramCall call = Call(Install("SCAN.EXE"));
-  call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_BREAK=1"};
-  int breaks = 0;
-  call.on_break = [&] { ++breaks; };
-  Once("ready", [](ProgramPort& port) { port.Break(); });
-  EXPECT_EQ(Run(call), 0);
-  EXPECT_EQ(output_, "ready\r\n^C\r\n");  // printed by the program, which then ended
-  EXPECT_EQ(breaks, 0);
+  WriteFile(dir_ / "silent",
+            "#!/bin/sh\ntrap 'exit 0' INT\necho ready\nwhile :; do /bin/sleep 0.05; done\n");
+  chmod((dir_ / "silent").c_str(), 0755);
+  struct Case {
+    std::string path;
+    std::string output;
+  };
+  const Case cases[] = {
+      {Install("SCAN.EXE"), "ready\r\n^C\r\n^C\r\n"},
+      {dir_ / "silent", "ready\r\n^C\r\n"},
+  };
+  for (const Case& c : cases) {
+    output_.clear();
+    ProgramCall call = Call(c.path);
+    call.environment = {"KORVANE_TESTPROG_OUTPUT=" + (dir_ / "out"), "KORVANE_TESTPROG_BREAK=1"};
+    int breaks = 0;
+    call.on_break = [&] { ++breaks; };
+    Once("ready", [](ProgramPort& port) { port.Break(); });
+    EXPECT_EQ(Run(call), 0);
+    EXPECT_EQ(output_, c.output);  // the echo, then what the program said as it ended
+    EXPECT_EQ(breaks, 0);
+  }
 }
 
 TEST_F(ProgramRunnerTest, BreakOnAnyOtherProgramEchoesAndCallsTheHandlerAndTheProgramGoesOn) {
@@ -261,6 +283,18 @@ TEST_F(ProgramRunnerTest, BreakInTerminalModeIsTheTerminalsInterrupt) {
   EXPECT_EQ(Run(call), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_EQ(breaks, 0);
+}
+
+TEST_F(ProgramRunnerTest, NothingAProgramStartedOutlivesItsRunEvenInASessionOfItsOwn) {
+  // It leaves a sleeper in a new session and ends; the sleeper says who it is.
+  WriteFile(dir_ / "escape", "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > " + (dir_ / "pid") +
+                                 "; exec /bin/sleep 30' &\n/bin/sleep 0.3\n");
+  chmod((dir_ / "escape").c_str(), 0755);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(Call(dir_ / "escape")), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  const pid_t sleeper = std::stoi(ReadFile(dir_ / "pid"));
+  EXPECT_FALSE(Alive(sleeper));
 }
 
 TEST_F(ProgramRunnerTest, AHangingProgramIsEnded) {

@@ -219,7 +219,7 @@ class ToneHost : public pc::NullHost {
   std::vector<unsigned> tones;
 };
 
-TEST(CaptureBell, RingsAThousandHertzFor385Milliseconds) {
+TEST(CaptureBell, RingsAThousandHertzFor385MillisecondsWithoutHoldingTheOutput) {
   TempDir dir;
   ToneHost host;
   pc::DosSetup setup;
@@ -228,11 +228,20 @@ TEST(CaptureBell, RingsAThousandHertzFor385Milliseconds) {
   Capture capture(machine);
   capture.StartCapture(false, "C:");
   const pc::Millis before = machine.clock().Now();
-  machine.ConsoleWrite("a\ab");
-  capture.StopCapture();
-  EXPECT_EQ(machine.clock().Now() - before, 385);
-  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000, 0}));
+  // Three bells at once: one tone, and no time passes for them.
+  machine.ConsoleWrite("a\a\a\ab");
+  EXPECT_EQ(machine.clock().Now(), before);
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000}));
   EXPECT_EQ(capture.Line(1).substr(0, 3), "ab ");
+  machine.speaker().Update(before + 384);
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000}));
+  machine.speaker().Update(before + 385);
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000, 0}));
+  // The next bell sounds anew.
+  machine.clock().Advance(400);
+  machine.ConsoleWrite("\a");
+  capture.StopCapture();
+  EXPECT_EQ(host.tones, (std::vector<unsigned>{1000, 0, 1000}));
 }
 
 TEST_F(CaptureTest, OutputOutsideACaptureGoesToTheConsole) {

@@ -192,5 +192,19 @@ TEST(CommandLines, DisinfectorTails) {
   }
 }
 
+TEST(CommandLines, TheReportPathInATailNeverHoldsABlank) {
+  // A configuration folder with a blank: the report goes to the start-up
+  // directory, where the programs start, and the tail names it without a folder.
+  Settings s;
+  s.config.ConfigDir = "Z:\\HOME\\ANN\\MY FILES\\";
+  s.config.StartDir = "C:\\WORK\\";
+  s.ToggleScan({14});
+  s.ToggleClean({5});
+  EXPECT_EQ(TempReportFile(s.config), "C:\\WORK\\KORVANE.\x7f\x7f\x7f");
+  EXPECT_EQ(ScanCommandLine(s.config, "C:").tail, "C: /REPORT KORVANE.\x7f\x7f\x7f");
+  EXPECT_EQ(CleanCommandLine(s.config, "C:", "[JERU]", false).tail,
+            "C: [JERU] /NOMEM /REPORT KORVANE.\x7f\x7f\x7f");
+}
+
 }  // namespace
 }  // namespace korvane

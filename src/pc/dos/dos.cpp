@@ -210,7 +210,8 @@ DosResult<DosHandle> Dos::Open(std::string_view path, OpenMode mode) {
   if (Writes(mode) && r.value.read_only) return {kAccessDenied, 0};
   const auto slot = FreeHandle();
   if (!slot.ok()) return slot;
-  const int fd = open(r.value.host.c_str(), OpenFlags(mode) | O_CLOEXEC);
+  // Never waits: a FIFO or a device without its other side opens (and reads) at once.
+  const int fd = open(r.value.host.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {FromErrno(errno), 0};
   OpenFile& f = handles_[slot.value];
   f = OpenFile{};

@@ -3,10 +3,13 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "pc/dos/program_keys.h"
@@ -24,6 +27,10 @@ constexpr Millis kTickEveryMs = 15;
 // Output read in one go before the host gets its tick.
 constexpr std::size_t kReadBurst = 64 * 1024;
 
+// What an EXIT line becomes: the line's kill character (Ctrl-U), then the
+// command in lower case.
+constexpr char kExitLine[] = {'\x15', 'e', 'x', 'i', 't', '\r', '\0'};
+
 Millis RealNow() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -34,21 +41,29 @@ Millis RealNow() {
 // One run of a program: the loop that watches it, and the port the host types to.
 class RunningProgram : public ProgramPort {
  public:
-  RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program)
-      : machine_(machine), call_(call), pid_(program.pid), master_(program.master) {}
+  // `children_before`: this process's children when the program started; any
+  // other child found later is one of the program's, left to this process.
+  RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program,
+                 std::vector<pid_t> children_before)
+      : machine_(machine),
+        call_(call),
+        pid_(program.pid),
+        master_(program.master),
+        children_before_(std::move(children_before)) {}
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   // Whatever way the run is left (also by an exception from the output sink or the
   // host), nothing of the program outlives it.
   ~RunningProgram() override {
-    if (!exited_) {
-      SignalSession(pid_, SIGKILL);
-      kill(pid_, SIGKILL);
-    } else if (!SessionMembers(pid_).empty()) {
-      SignalSession(pid_, SIGKILL);
-    }
+    if (!exited_) kill(pid_, SIGKILL);
+    SignalLeftovers(SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // What was left to this process is reaped as well.
+    for (const pid_t child : Orphans(true)) {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
     }
     close(master_);
   }
@@ -60,10 +75,10 @@ class RunningProgram : public ProgramPort {
       Break();
       return;
     }
-    Send(TerminalBytesForKey(key_word));
+    Typed(TerminalBytesForKey(key_word));
   }
 
-  void TypeText(std::string_view text) override { Send(text); }
+  void TypeText(std::string_view text) override { Typed(text); }
 
   void Break() override {
     if (exited_) return;
@@ -75,15 +90,16 @@ class RunningProgram : public ProgramPort {
       }
       return;
     }
+    // DOS echoed "^C" and a line end first, whoever handles the break.
+    Deliver("^C\r\n");
     if (ProcessCatchesSignal(pid_, SIGINT)) {
       // As a terminal would: the foreground group, so helpers it started hear it too.
+      // The echo stays: the program was broken off.
       const pid_t group = tcgetpgrp(master_);
       if (group <= 0 || killpg(group, SIGINT) != 0) kill(pid_, SIGINT);
       return;
     }
-    // DOS echoed "^C" and a line end, then called the shell's break handler, which
-    // let the program go on.
-    Deliver("^C\r\n");
+    // The shell's break handler lets the program go on.
     if (call_.on_break) call_.on_break();
   }
 
@@ -95,6 +111,47 @@ class RunningProgram : public ProgramPort {
     SignalSession(pid_, SIGCONT);  // a stopped program must see its hang-up
   }
 
+  // What the user typed: sent on, the line followed for EXIT.
+  void Typed(std::string_view bytes) {
+    if (!call_.exit_in_any_case) {
+      Send(bytes);
+      return;
+    }
+    for (const char c : bytes) {
+      if (c == '\r' || c == '\n') {
+        Send(ExitLine() ? std::string_view(kExitLine) : std::string_view(&c, 1));
+        typed_line_.clear();
+        line_followed_ = true;
+        continue;
+      }
+      if (c == '\x7f' || c == '\b') {
+        if (!typed_line_.empty()) typed_line_.pop_back();
+      } else if (c == '\x15') {
+        typed_line_.clear();
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        line_followed_ = false;  // cursor keys and the like: the line is no longer known
+      } else {
+        typed_line_.push_back(c);
+      }
+      Send(std::string_view(&c, 1));
+    }
+  }
+
+  // The line typed so far is EXIT in some case, and the interpreter itself (no
+  // program it started) reads it.
+  bool ExitLine() const {
+    if (!line_followed_ || tcgetpgrp(master_) != pid_) return false;
+    const auto first = typed_line_.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    const auto last = typed_line_.find_last_not_of(' ');
+    const std::string_view word = std::string_view(typed_line_).substr(first, last - first + 1);
+    if (word.size() != 4 || word == "exit") return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (std::tolower(static_cast<unsigned char>(word[i])) != "exit"[i]) return false;
+    }
+    return true;
+  }
+
   void Send(std::string_view bytes) {
     if (exited_ || eof_) return;
     pending_input_.append(bytes);
@@ -103,11 +160,35 @@ class RunningProgram : public ProgramPort {
 
  private:
   void Deliver(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (call_.output) {
       call_.output(bytes);
     } else {
       machine_.ConsoleWrite(bytes);
     }
+    after_cr_ = bytes.back() == '\r';
+  }
+
+  // What the program wrote, with its line ends as DOS delivered them: a lone LF
+  // becomes CR LF, a CR LF it wrote itself stays one.
+  void DeliverOutput(std::string_view bytes) {
+    if (call_.break_mode == BreakMode::kTerminal || bytes.find('\n') == std::string_view::npos) {
+      Deliver(bytes);
+      return;
+    }
+    converted_.clear();
+    bool after_cr = after_cr_;
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1)) {
+      if (at > 0) after_cr = bytes[at - 1] == '\r';
+      if (after_cr) continue;
+      converted_.append(bytes.substr(from, at - from));
+      converted_.push_back('\r');
+      from = at;
+    }
+    converted_.append(bytes.substr(from));
+    Deliver(converted_);
   }
 
   void ReadOutput() {
@@ -117,7 +198,7 @@ class RunningProgram : public ProgramPort {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         total += static_cast<std::size_t>(n);
-        Deliver(std::string_view(buffer, static_cast<std::size_t>(n)));
+        DeliverOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
@@ -153,24 +234,45 @@ class RunningProgram : public ProgramPort {
            info.si_pid == pid_;
   }
 
-  // The program has ended: what it left running in its session is hung up, and
-  // killed after the grace period. Returns whether the run is over.
+  // Children of this process that the program left behind (this process is the
+  // subreaper of its programs, so whatever they started and left comes here,
+  // also from another session); with `ended_too` also those waiting to be reaped.
+  std::vector<pid_t> Orphans(bool ended_too = false) const {
+    std::vector<pid_t> orphans;
+    for (const pid_t child : ChildrenOf(getpid(), ended_too)) {
+      if (child != pid_ && std::find(children_before_.begin(), children_before_.end(), child) ==
+                               children_before_.end()) {
+        orphans.push_back(child);
+      }
+    }
+    return orphans;
+  }
+
+  // Everything the program left: its session, and what was left to this process.
+  void SignalLeftovers(int signo) const {
+    SignalSession(pid_, signo);
+    for (const pid_t orphan : Orphans()) kill(orphan, signo);
+  }
+  bool LeftoversGone() const { return SessionMembers(pid_).empty() && Orphans().empty(); }
+
+  // The program has ended: what it left running is hung up, and killed after the
+  // grace period. Returns whether the run is over.
   bool AfterExit(Millis now) {
     if (!hung_up_leftovers_) {
       hung_up_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      SignalSession(pid_, SIGHUP);
-      SignalSession(pid_, SIGCONT);
+      SignalLeftovers(SIGHUP);
+      SignalLeftovers(SIGCONT);
     }
-    if (eof_ && SessionMembers(pid_).empty()) return true;
+    if (eof_ && LeftoversGone()) return true;
     if (now < leftover_deadline_) return false;
     if (!killed_leftovers_) {
       killed_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      SignalSession(pid_, SIGKILL);
+      SignalLeftovers(SIGKILL);
       return false;
     }
-    // Whatever still holds the terminal is outside the session.
+    // Whatever still holds the terminal is neither in the session nor left here.
     return true;
   }
 
@@ -178,7 +280,12 @@ class RunningProgram : public ProgramPort {
   const ProgramCall& call_;
   const pid_t pid_;
   const int master_;
+  const std::vector<pid_t> children_before_;
   std::string pending_input_;
+  std::string typed_line_;     // typed since the last line end
+  bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
+  bool after_cr_ = false;      // the last byte delivered was a CR
+  std::string converted_;
   bool exited_ = false;
   bool eof_ = false;
   bool end_requested_ = false;
@@ -208,6 +315,7 @@ void RunningProgram::Watch() {
       if (fd.revents & POLLOUT) FlushInput();
     }
     const Millis now = RealNow();
+    machine_.speaker().Update(machine_.clock().Now());  // a bell the output rang ends in time
     if (!exited_) exited_ = LeaderExited();
     if (exited_ && AfterExit(now)) return;
     if (ready == 0 || now - last_tick_ >= kTickEveryMs) {
@@ -228,10 +336,17 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   request.columns = call.columns;
   request.rows = call.rows;
   request.terminal_signals = call.break_mode == BreakMode::kTerminal;
+  // A program of the shell's gets its line ends made here, so that a CR LF it
+  // writes itself arrives once; an interpreter's terminal keeps its own rules.
+  request.line_feed_as_crlf = call.break_mode == BreakMode::kTerminal;
 
+  // What a program starts and leaves behind (in a session of its own too) comes
+  // to this process, to be ended with the program's run.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::vector<pid_t> children_before = ChildrenOf(getpid(), true);
   SpawnedProgram spawned;
   if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
-  RunningProgram program(machine_, call, spawned);
+  RunningProgram program(machine_, call, spawned, std::move(children_before));
   running_ = &program;
   struct Forget {
     RunningProgram*& running;

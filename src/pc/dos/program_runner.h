@@ -41,6 +41,9 @@ struct ProgramCall {
   std::function<void(std::string_view)> output;
   // The shell's break handler (BreakMode::kDos), run after the echoed "^C".
   std::function<void()> on_break;
+  // A command interpreter of the DOS shell: a line typed as EXIT in any case (as
+  // DOS took commands) reaches it as "exit" while it reads its own commands.
+  bool exit_in_any_case = false;
   // Ending the program: how long after the hang-up it may take before it is killed.
   Millis end_grace_ms = 1000;
 };

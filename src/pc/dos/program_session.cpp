@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,35 +20,53 @@ std::string ReadProcFile(const std::string& path) {
   return text.str();
 }
 
-// The session of a live process from /proc/PID/stat: the sixth field, counted
-// after the command name in parentheses (which may itself hold blanks and
-// parentheses); -1 for a process that has ended and waits to be reaped.
-pid_t LiveSessionOf(const std::string& stat) {
+struct ProcessLinks {
+  pid_t parent = -1;
+  pid_t session = -1;
+  bool live = false;  // not ended and waiting to be reaped
+};
+
+// The parent and the session of a process from /proc/PID/stat: the fourth and
+// sixth fields, counted after the command name in parentheses (which may itself
+// hold blanks and parentheses).
+std::optional<ProcessLinks> LinksOf(const std::string& stat) {
   const auto close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
+  if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(stat.substr(close + 1));
   std::string state;
   long parent = 0, group = 0, session = -1;
   fields >> state >> parent >> group >> session;
-  if (!fields || state == "Z" || state == "X") return -1;
-  return static_cast<pid_t>(session);
+  if (!fields) return std::nullopt;
+  return ProcessLinks{static_cast<pid_t>(parent), static_cast<pid_t>(session),
+                      state != "Z" && state != "X"};
+}
+
+// Every process for which `wanted` holds.
+template <typename Wanted>
+std::vector<pid_t> Processes(Wanted wanted) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    const auto links = LinksOf(ReadProcFile("/proc/" + std::string(entry->d_name) + "/stat"));
+    if (links && wanted(*links)) found.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(proc);
+  return found;
 }
 
 }  // namespace
 
 std::vector<pid_t> SessionMembers(pid_t session) {
-  std::vector<pid_t> members;
-  DIR* proc = opendir("/proc");
-  if (!proc) return members;
-  while (const dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0') continue;
-    const std::string stat = ReadProcFile("/proc/" + std::string(entry->d_name) + "/stat");
-    if (!stat.empty() && LiveSessionOf(stat) == session) members.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(proc);
-  return members;
+  return Processes([session](const ProcessLinks& p) { return p.live && p.session == session; });
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent, bool ended_too) {
+  return Processes(
+      [=](const ProcessLinks& p) { return (p.live || ended_too) && p.parent == parent; });
 }
 
 int SignalSession(pid_t session, int signo) {

@@ -18,6 +18,10 @@ std::vector<pid_t> SessionMembers(pid_t session);
 // signalled.
 int SignalSession(pid_t session, int signo);
 
+// Every live child of `parent`; with `ended_too`, also those that have ended and
+// wait to be reaped.
+std::vector<pid_t> ChildrenOf(pid_t parent, bool ended_too = false);
+
 // Whether the text of /proc/PID/status says that the process catches `signo`
 // (its bit in the "SigCgt:" mask).
 bool StatusCatchesSignal(std::string_view status, int signo);

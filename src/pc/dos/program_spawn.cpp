@@ -182,8 +182,9 @@ std::uint16_t SpawnOnTerminal(const SpawnRequest& request, SpawnedProgram& progr
   termios modes{};
   if (tcgetattr(slave, &modes) == 0) {
     // The line discipline keeps its defaults: cooked input with echo, and "\n"
-    // written as CR LF. Only the signal keys are the caller's choice.
+    // written as CR LF. The signal keys and the line ends are the caller's choice.
     if (!request.terminal_signals) modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    if (!request.line_feed_as_crlf) modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     tcsetattr(slave, TCSANOW, &modes);
   }
 

@@ -37,6 +37,9 @@ struct SpawnRequest {
   int columns = 80;
   int rows = 22;
   bool terminal_signals = false;  // the terminal turns Ctrl-C, Ctrl-Z into signals
+  // The terminal writes "\n" as CR LF (else the bytes pass as written, and the
+  // reader makes the line ends).
+  bool line_feed_as_crlf = true;
 };
 
 struct SpawnedProgram {

@@ -116,19 +116,6 @@ std::optional<std::uint16_t> ParseKeyName(std::string_view name) {
   return CharKeyWord(*byte);
 }
 
-std::optional<Millis> ParseDuration(std::string_view text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 9) return std::nullopt;
-  Millis n = 0;
-  for (std::size_t i = 0; i < digits; ++i) n = n * 10 + (text[i] - '0');
-  const std::string_view unit = text.substr(digits);
-  if (unit == "ms") return n;
-  if (unit == "s") return n * 1000;
-  if (unit == "m") return n * 60 * 1000;
-  return std::nullopt;
-}
-
 Script ParseScript(std::string_view text) {
   Script script;
   int number = 0;

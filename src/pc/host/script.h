@@ -58,7 +58,4 @@ Script ParseScript(std::string_view text);
 // in code page 437) or a named key, with any of the prefixes Shift-, Ctrl-, Alt-.
 std::optional<std::uint16_t> ParseKeyName(std::string_view name);
 
-// "250ms", "5s", "3m".
-std::optional<Millis> ParseDuration(std::string_view text);
-
 }  // namespace pc

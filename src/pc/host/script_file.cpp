@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace pc {
@@ -31,6 +32,20 @@ LoadedScript LoadScript(const std::string& path) {
     loaded.error += path + ":" + std::to_string(e.line_number) + ": " + e.message;
   }
   return loaded;
+}
+
+std::string CheckScriptOutputs(const Script& script, const std::string& path) {
+  std::string errors;
+  for (const ScriptLine& line : script.lines) {
+    if (line.op != ScriptOp::kShot && line.op != ScriptOp::kText) continue;
+    const std::filesystem::path folder = std::filesystem::path(line.text).parent_path();
+    std::error_code ignored;
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) continue;
+    if (!errors.empty()) errors += '\n';
+    errors += path + ":" + std::to_string(line.line_number) + ": no folder to write " + line.text +
+              " into";
+  }
+  return errors;
 }
 
 }  // namespace pc

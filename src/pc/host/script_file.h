@@ -18,4 +18,8 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 LoadedScript LoadScript(const std::string& path);
 
+// The files that `shot` and `text` lines write: each must go into a folder that
+// exists. Returns "FILE:LINE: message" lines, empty when all can be written.
+std::string CheckScriptOutputs(const Script& script, const std::string& path);
+
 }  // namespace pc

@@ -20,10 +20,8 @@ std::string WriteScreenText(const std::string& path, const std::vector<std::stri
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines, bool end_quiet_programs, Report report)
-    : lines_(std::move(lines)),
-      end_quiet_programs_(end_quiet_programs),
-      report_(std::move(report)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines, Millis quiet_limit, Report report)
+    : lines_(std::move(lines)), quiet_limit_(quiet_limit), report_(std::move(report)) {}
 
 void ScriptPlayer::Next() {
   ++next_;
@@ -131,15 +129,19 @@ ScriptPlayer::WaitStep ScriptPlayer::OnWait(Machine& machine) {
 
 void ScriptPlayer::OnProgramTick(Machine& machine, ProgramPort& port, Millis quiet_ms,
                                  Millis real_now) {
+  const bool over_limit = quiet_limit_ > 0 && quiet_ms >= quiet_limit_;
   // Output (or the next program, which starts quiet for 0 ms) makes it a new wait.
-  if (quiet_ms < kProgramGiveUpMs) program_given_up_ = false;
+  if (!over_limit) program_given_up_ = false;
+  // With the script run out, the program runs to its own end.
   if (Finished()) return;
   const ScriptLine& line = Current();
   if (!line.ForProgram()) {
-    if (end_quiet_programs_ && quiet_ms >= kProgramGiveUpMs && !program_given_up_) {
+    if (over_limit && !program_given_up_) {
       program_given_up_ = true;
+      ended_a_program_ = true;
       report_("line " + std::to_string(line.line_number) +
-              " waits for the program to end, but it has been quiet for 10 s: ended");
+              " waits for the program to end, but it has been quiet for " +
+              std::to_string(quiet_limit_) + " ms (--quiet-limit): ended");
       port.End();
     }
     return;

@@ -9,8 +9,9 @@
 // - While an outside program runs, only lines meant for that moment run
 //   (`program-key`, `program-type`, `shot`, `text`, `wait` in real time), each once
 //   the program has been quiet for 50 ms; every other line waits for the program
-//   to end. Optionally (headless runs) a program that stays quiet for 10 s while
-//   the next line is not meant for it is ended, so a script never hangs.
+//   to end. Optionally (headless runs) a program that stays quiet for the quiet
+//   limit while the next line is not meant for it is ended, so a script never
+//   hangs. Once the script has run out, a running program runs to its own end.
 
 #include <cstdint>
 #include <functional>
@@ -30,9 +31,13 @@ class ScriptPlayer {
   // Where the player says what it did not do (standard error in the hosts).
   using Report = std::function<void(const std::string&)>;
 
-  ScriptPlayer(std::vector<ScriptLine> lines, bool end_quiet_programs, Report report);
+  // `quiet_limit`: how long a program may stay quiet while a line waits for its
+  // end before it is ended; 0: never.
+  ScriptPlayer(std::vector<ScriptLine> lines, Millis quiet_limit, Report report);
 
   bool Finished() const { return next_ >= lines_.size(); }
+  // A program was ended for staying quiet past the limit.
+  bool EndedAProgram() const { return ended_a_program_; }
 
   struct WaitStep {
     enum class Kind {
@@ -60,7 +65,7 @@ class ScriptPlayer {
   }
 
   static constexpr Millis kProgramQuietMs = 50;
-  static constexpr Millis kProgramGiveUpMs = 10000;
+  static constexpr Millis kDefaultQuietLimitMs = 10000;
 
  private:
   const ScriptLine& Current() const { return lines_[next_]; }
@@ -69,7 +74,7 @@ class ScriptPlayer {
   void PushKey(Machine& machine, std::uint16_t word, const ScriptLine& line);
 
   std::vector<ScriptLine> lines_;
-  bool end_quiet_programs_;
+  Millis quiet_limit_;
   Report report_;
   std::size_t next_ = 0;
   std::size_t typed_ = 0;  // characters of the current `type` line already delivered
@@ -83,6 +88,7 @@ class ScriptPlayer {
 
   Millis last_program_action_ = 0;  // real time of the last line run for a program
   bool program_given_up_ = false;
+  bool ended_a_program_ = false;
 };
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/cp437.h"
 #include "pc/host/script_file.h"
 #include "pc/machine.h"
 
@@ -11,22 +12,32 @@ namespace {
 
 constexpr Millis kEndSignalCheckMs = 250;
 
+// A drawn text as UTF-8 for the text log. Glyph 0 of the shell's font is the
+// padlock, not the blank of code page 437.
+std::string LoggedText(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    utf8 += c == '\0' ? std::string("\U0001F512") : Cp437ToUtf8(std::string_view(&c, 1));
+  }
+  return utf8;
+}
+
 }  // namespace
 
 void ReportScriptProblem(const std::string& message) {
   std::fprintf(stderr, "script: %s\n", message.c_str());
 }
 
-ScriptedHost::ScriptedHost(std::vector<ScriptLine> lines, bool end_quiet_programs,
+ScriptedHost::ScriptedHost(std::vector<ScriptLine> lines, Millis quiet_limit,
                            ScriptPlayer::Report report)
-    : player_(std::move(lines), end_quiet_programs,
+    : player_(std::move(lines), quiet_limit,
               report ? std::move(report) : ScriptPlayer::Report(ReportScriptProblem)) {}
 
 void ScriptedHost::TextDrawn(const DrawnText& text) {
   // The log keeps the texts of the 8 x 8 font; the output window's cells have
   // their own `text` line.
   if (text.advance == 8 && text.line_columns == 0) {
-    text_log_.Write(text.x, text.y, text.style, text.text);
+    text_log_.Write(text.x, text.y, text.style, LoggedText(text.text));
   }
 }
 
@@ -39,6 +50,8 @@ bool ScriptedHost::LoadKeys(const HostOptions& options, std::vector<ScriptLine>&
     error = loaded.error;
     return false;
   }
+  error = CheckScriptOutputs(loaded.script, *options.keys_file);
+  if (!error.empty()) return false;
   lines = std::move(loaded.script.lines);
   return true;
 }

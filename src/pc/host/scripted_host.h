@@ -20,9 +20,10 @@ void ReportScriptProblem(const std::string& message);
 class ScriptedHost : public Host {
  public:
   void TextDrawn(const DrawnText& text) override;
+  bool EndedAProgram() const override { return player_.EndedAProgram(); }
 
  protected:
-  ScriptedHost(std::vector<ScriptLine> lines, bool end_quiet_programs,
+  ScriptedHost(std::vector<ScriptLine> lines, Millis quiet_limit,
                ScriptPlayer::Report report = ReportScriptProblem);
 
   // The lines of the options' --keys file (none without one); false with the

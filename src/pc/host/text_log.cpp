@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "pc/cp437.h"
-
 namespace pc {
 
 TextLog::~TextLog() {
@@ -21,7 +19,8 @@ std::string TextLog::Open(const std::string& path) {
 
 void TextLog::Write(int x, int y, int style, std::string_view text) {
   if (!file_) return;
-  std::fprintf(file_, "%d %d %d %s\n", x, y, style, Cp437ToUtf8(text).c_str());
+  // The text arrives as UTF-8 already.
+  std::fprintf(file_, "%d %d %d %.*s\n", x, y, style, static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace pc

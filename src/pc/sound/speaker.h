@@ -1,6 +1,10 @@
 #pragma once
 // The PC speaker: a tone on, a tone off. The host makes it audible (or not).
 
+#include <optional>
+
+#include "pc/clock.h"
+
 namespace pc {
 
 class Host;
@@ -12,9 +16,16 @@ class Speaker {
   void NoSound();
   unsigned CurrentTone() const { return tone_; }
 
+  // A tone of `hz` for `ms` from `now` that ends at a later Update, so nothing
+  // waits for it; a bell that comes while one sounds is taken into it.
+  void Bell(unsigned hz, Millis ms, Millis now);
+  // Ends a bell whose time has passed.
+  void Update(Millis now);
+
  private:
   Host& host_;
   unsigned tone_ = 0;
+  std::optional<Millis> bell_until_;
 };
 
 }  // namespace pc

@@ -20,7 +20,8 @@ Millis RealNow() {
 std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, std::string& error) {
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
-  auto host = std::make_unique<HeadlessHost>(std::move(lines));
+  auto host =
+      std::make_unique<HeadlessHost>(std::move(lines), ScriptPlayer::Report(), options.quiet_limit);
   if (!host->OpenTextLog(options, error)) return nullptr;
   if (options.time_limit) {
     const auto limit = ParseDuration(*options.time_limit);
@@ -33,8 +34,9 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, s
   return host;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report)
-    : ScriptedHost(std::move(lines), /*end_quiet_programs=*/true, std::move(report)) {}
+HeadlessHost::HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report,
+                           Millis quiet_limit)
+    : ScriptedHost(std::move(lines), quiet_limit, std::move(report)) {}
 
 void HeadlessHost::SetTimeLimit(Millis limit) {
   limit_ = limit;
@@ -92,13 +94,7 @@ void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {
 void HeadlessHost::ProgramTick(ProgramPort& port, Millis quiet_ms) {
   // The close request ends the program.
   if (TimeLimitPassed()) return;
-  const Millis now = RealNow();
-  player_.OnProgramTick(*machine_, port, quiet_ms, now);
-  // The script's end waits, like a line, for the program to answer the last one.
-  if (player_.Finished() && !CloseRequested() && player_.ProgramSettled(quiet_ms, now)) {
-    RequestClose();
-    port.End();
-  }
+  player_.OnProgramTick(*machine_, port, quiet_ms, RealNow());
 }
 
 void HeadlessHost::ConsoleEcho(std::string_view bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // No display: input only from the script, time virtual (the machine clock moves
 // only when the program waits, and delays cost no real time). When the script runs
-// out the host asks the program to end, as `close` does.
+// out, a running outside program runs to its own end, and the program's next wait
+// asks the program to end, as `close` does.
 
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ class HeadlessHost : public ScriptedHost {
   static std::unique_ptr<HeadlessHost> Create(const HostOptions& options, std::string& error);
 
   // `report` receives what the script could not do (standard error by default).
-  explicit HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report = {});
+  explicit HeadlessHost(std::vector<ScriptLine> lines, ScriptPlayer::Report report = {},
+                        Millis quiet_limit = ScriptPlayer::kDefaultQuietLimitMs);
 
   void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;

@@ -39,14 +39,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string
   return host;
 }
 
-SdlHost::SdlHost(std::vector<ScriptLine> lines)
-    : LiveHost(std::move(lines), /*end_quiet_programs=*/false) {}
+SdlHost::SdlHost(std::vector<ScriptLine> lines) : LiveHost(std::move(lines), /*quiet_limit=*/0) {}
 
 SdlHost::~SdlHost() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
+  // Only a report of a run that ended badly lands where the shell was started.
+  std::fwrite(exit_report_.data(), 1, exit_report_.size(), stdout);
+  std::fflush(stdout);
 }
 
 bool SdlHost::OpenWindow(const std::string& title, std::string& error) {
@@ -302,10 +304,10 @@ void SdlHost::HandleMouseButton(std::uint8_t button, bool down, Events& events) 
   events.input = true;
 }
 
-void SdlHost::ConsoleEcho(std::string_view bytes) {
-  // The window is gone when the last report is written; standard output keeps it.
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+void SdlHost::HoldExitReport(std::string_view text) {
+  exit_report_.append(text);
+  // Someone who started the shell from a desktop reads it before the window goes.
+  if (!CloseRequested()) Wait(WaitKind::kInput, std::nullopt);
 }
 
 }  // namespace pc

@@ -27,7 +27,8 @@ class SdlHost : public LiveHost {
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
-  void ConsoleEcho(std::string_view bytes) override;
+  void ConsoleEcho(std::string_view /*bytes*/) override {}
+  void HoldExitReport(std::string_view text) override;
 
  private:
   explicit SdlHost(std::vector<ScriptLine> lines);
@@ -65,6 +66,7 @@ class SdlHost : public LiveHost {
   std::uint16_t buttons_ = 0;
   bool suppress_text_ = false;  // the text of a key press already given as a key word
   bool system_cursor_shown_ = true;
+  std::string exit_report_;  // printed to standard output once the window is gone
 };
 
 }  // namespace pc

@@ -70,7 +70,7 @@ std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, s
 }
 
 TerminalHost::TerminalHost(std::vector<ScriptLine> lines, bool quiet)
-    : LiveHost(std::move(lines), /*end_quiet_programs=*/false), quiet_(quiet) {}
+    : LiveHost(std::move(lines), /*quiet_limit=*/0), quiet_(quiet) {}
 
 bool TerminalHost::Open(std::string& error) {
   // Code page 437 is shown as Unicode: characters need a UTF-8 locale. Only the
