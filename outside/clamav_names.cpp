@@ -23,10 +23,6 @@ std::string Hex(std::uint32_t value, int digits) {
   return text;
 }
 
-bool IsControl(unsigned char c) {
-  return c < 0x20 || c == 0x7f;
-}
-
 std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,6 +30,10 @@ std::string Upper(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7f;
+}
 
 std::string VirusIdFor(std::string_view signature) {
   if (Upper(signature).find("EICAR") != std::string::npos) return "EICAR";

@@ -9,6 +9,9 @@
 
 namespace outside {
 
+// A control character: a byte below 32, or 127.
+bool IsControl(unsigned char c);
+
 // The identifier (without brackets) of a signature: "EICAR" for the standard test
 // file's signatures, else up to five letters or digits of the signature's family
 // name, "-" and four hex digits of the whole name, so that it stays the same for a

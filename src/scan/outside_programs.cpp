@@ -19,21 +19,21 @@ using screen::kSkullPicture;
 
 constexpr int kPanelTexts = 16;
 
+bool IsControlCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
 // A target with a control character is not handed to the disinfector: no
 // program should get a name that the scanner's output made up that way.
 bool HoldsControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
+  return std::any_of(text.begin(), text.end(), IsControlCharacter);
 }
 
 // Tells in the output window that an entry was left alone.
 void ShowNotCleaned(pc::Machine& machine, Capture& capture, const CleanUpEntry& entry) {
   std::string line = entry.Target.str() + " " + entry.VirusId.str() + " not cleaned";
-  std::replace_if(
-      line.begin(), line.end(),
-      [](char c) { return HoldsControlCharacter(std::string_view(&c, 1)); }, '?');
+  std::replace_if(line.begin(), line.end(), IsControlCharacter, '?');
   capture.StartCapture(false, entry.Target.view().substr(0, 2));
   machine.ConsoleWrite(line + "\r\n");
   capture.StopCapture();
