@@ -2,6 +2,7 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "base/text/text_ops.h"
 #include "core/shell.h"
 
@@ -65,8 +66,8 @@ void MainMenu::Pass() {
   KeyReader& keys = s.keys;
   Dialogs& dialogs = s.dialogs;
   dialogs.ClearPanel();
-  dialogs.ShowPanelLine(2, kPanelTitle);
-  dialogs.ShowPanelLine(4, kPanelMainMenu);
+  dialogs.ShowPanelLine(2, shell_texts::kPanelTitle);
+  dialogs.ShowPanelLine(4, shell_texts::kPanelMainMenu);
   g.SetNormalColours(15, 1);
   g.SetHighlightColours(15, 4);
   dialogs.DrawMenuTitle(MenuItem, true);
@@ -119,7 +120,8 @@ void MainMenu::RunItem() {
   dialogs.ClearPanel();
   if (MenuItem <= kSetUpItem) {
     dialogs.ShowPanelLine(2, GetMessage(kMsgMenuTitles, MenuItem));
-    dialogs.ShowPanelLine(4, MenuItem == kInformationItem ? kPanelScreen : kPanelMenu);
+    dialogs.ShowPanelLine(
+        4, MenuItem == kInformationItem ? shell_texts::kPanelScreen : shell_texts::kPanelMenu);
   }
   s.graphics.ShowPanelIcon(s.machine, kItemPicture[static_cast<std::size_t>(MenuItem - 1)]);
   dialogs.DrawQuickKeys(true);

@@ -13,14 +13,6 @@ namespace korvane {
 
 class Shell;
 
-// Fixed texts of the menu (not in the message table).
-inline constexpr std::string_view kPanelTitle = "Korvane";
-inline constexpr std::string_view kPanelMainMenu = "Main Menu";
-inline constexpr std::string_view kPanelScreen = "Screen";
-inline constexpr std::string_view kPanelMenu = "Menu";
-inline constexpr std::string_view kEditionName = "EGA";
-inline constexpr std::string_view kVersionText = "3.00";
-
 // The items, 1 to 6.
 enum MenuItemNumber : int {
   kVirusScanItem = 1,

@@ -5,6 +5,7 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "core/dos_shell.h"
 #include "core/password_prompt.h"
 #include "core/shell.h"
@@ -82,7 +83,8 @@ void MainMenu::StartupBanner() {
   for (int i = 1; i <= 5; ++i) {
     std::string line = GetMessage(kMsgBanner, i);
     if (line.size() > 60) line.resize(60);
-    line = ReplaceFirst("*", kVersionText, ReplaceFirst("&", kEditionName, line));
+    line = ReplaceFirst("*", shell_texts::kVersionText,
+                        ReplaceFirst("&", shell_texts::kEditionName, line));
     s.machine.ConsoleWrite(line + "\r\n");
   }
   s.machine.ConsoleWrite("\r\n");

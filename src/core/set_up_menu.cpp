@@ -3,6 +3,7 @@
 #include "base/config.h"
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "base/text/text_ops.h"
 #include "core/main_menu.h"
 #include "screen/dialogs.h"
@@ -35,7 +36,7 @@ void SetUpMenu::Run() {
   do {
     dialogs_.ClearPanel();
     dialogs_.ShowPanelLine(2, GetMessage(kMsgMenuTitles, kSetUpItem));
-    dialogs_.ShowPanelLine(4, kPanelMenu);
+    dialogs_.ShowPanelLine(4, shell_texts::kPanelMenu);
     graphics_.ShowPanelIcon(machine_, kComputerPicture);
     keys_.AddZoneColumn(356, 16, 467, 8, kcItem1, static_cast<KeyCodeValue>(kcItem1 + 4));
     // A click beside the entries counts as Esc.

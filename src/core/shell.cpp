@@ -4,6 +4,7 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "core/command_line.h"
 #include "core/master_value.h"
 #include "core/unattended_scan.h"
@@ -142,7 +143,7 @@ void Shell::ExitHandler() {
     line();
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
-    if (bits & kOverlay) line("Can't find program overlay file");
+    if (bits & kOverlay) line(shell_texts::kNoOverlay);
     if (bits & kAdapter) line(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
     if (bits & kDosVersion) line(GetMessage(kMsgDosVersionRequired));
     if (bits & kVideoBuffer) line(GetMessage(kMsgNoBufferMemory));
