@@ -1,6 +1,5 @@
 #include "core/set_up_menu.h"
 
-#include "base/config.h"
 #include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/shell_texts.h"
@@ -16,7 +15,6 @@ namespace {
 
 using namespace screen;
 
-constexpr int kSaveSetUpEntry = 5;
 constexpr std::uint8_t kEscChar = 27;
 
 int EntryY(int entry) {
@@ -54,34 +52,12 @@ void SetUpMenu::Run() {
     }
     if (code == kcEnter || clicked) {
       for (int e = 1; e <= kEntryCount; ++e) DrawEntry(e, e == SetUpItem ? 1 : 2);
-      RunEntry();
+      entries_[static_cast<std::size_t>(SetUpItem - 1)]();
       windows_.OpenWindow(kX, kY, kSetUpMenuWindow, false);
     }
   } while (keys_.KeyCode != kcEsc);
   windows_.CloseWindow(kX, kY, kSetUpMenuWindow);
   keys_.KeyCode = kcNone;
-}
-
-void SetUpMenu::RunEntry() {
-  switch (SetUpItem) {
-    case 1:
-      entries_.program_setup();
-      break;
-    case 2:
-      entries_.scan_options();
-      break;
-    case 3:
-      entries_.clean_up_options();
-      break;
-    case 4:
-      entries_.virus_list();
-      break;
-    case kSaveSetUpEntry:
-      config_.SaveConfig(true);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace korvane

@@ -90,8 +90,8 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
        "key Esc\n",
        [](test::ShellFixture& r) {
          Shell& s = *r.shell;
-         ProgramSetupDialog(s.machine, s.graphics, s.keys, s.windows, s.dialogs, s.config,
-                            s.SearchPath)
+         ProgramSetupDialog(s.machine, s.toolkit.graphics, s.toolkit.keys, s.toolkit.windows,
+                            s.toolkit.dialogs, s.config, s.SearchPath)
              .Run();
        },
        {
