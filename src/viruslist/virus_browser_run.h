@@ -20,7 +20,7 @@ class BrowserRun {
   static constexpr std::size_t kNameWidth = 30;
 
   // The cursor starts on `number`, brought into the list.
-  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number);
+  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number, bool editor);
 
   // Returns the key that ended it (keys::kcF10 or keys::kcEsc).
   keys::KeyCodeValue Run();
