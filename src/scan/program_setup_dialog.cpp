@@ -219,22 +219,22 @@ KeyCodeValue SetupFields::EditLock() {
 KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
   switch (field) {
     case kDirField: {
-      const std::string dir = NormaliseProgramDir(EditText(field, text::NameChars(), w_.dir));
+      const std::string dir = NormaliseProgramDir(EditText(field, text::kNameChars, w_.dir));
       // A folder that holds nothing (or is not there) is not taken.
       if (text::DirectoryHasFiles(dos, dir)) w_.dir = dir;
       break;
     }
     case kScanNameField:
-      w_.scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.scan));
+      w_.scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.scan));
       break;
     case kNetScanNameField:
-      w_.net_scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.net_scan));
+      w_.net_scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.net_scan));
       break;
     case kCleanNameField:
-      w_.clean = NormaliseProgramName(EditText(field, text::NameChars(), w_.clean));
+      w_.clean = NormaliseProgramName(EditText(field, text::kNameChars, w_.clean));
       break;
     case kPasswordField: {
-      std::string typed = EditText(field, text::NameChars(), w_.password, true);
+      std::string typed = EditText(field, text::kNameChars, w_.password, true);
       std::erase(typed, ' ');
       w_.password = typed;
       if (w_.password.empty()) {
