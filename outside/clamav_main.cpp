@@ -39,10 +39,6 @@ namespace {
 constexpr std::size_t kFoundWidth = 79;
 constexpr auto kProgress = std::chrono::seconds(3);
 
-std::string Files(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " file" : " files");
-}
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -60,7 +56,7 @@ void SayIgnored(const CommandTail& tail, std::initializer_list<const char*> name
   for (const char* name : names) {
     if (tail.Has(name)) ignored += std::string(" /") + name;
   }
-  if (!ignored.empty()) report.Line("No meaning on Linux, ignored:" + ignored);
+  if (!ignored.empty()) report.Line(texts::kIgnored + ignored);
 }
 
 // One entry of the walk: a file for the engine, or one that cannot be scanned.
@@ -114,21 +110,21 @@ std::optional<Target> FindTarget(const CommandTail& tail, const DriveMap& drives
   if (IsAlias(tail.target)) {
     const auto host = quarantine.AliasTarget(tail.target);
     if (!host) {
-      report.Line(tail.target + " is no name this bridge gave; nothing was done.");
+      report.Line(texts::NoAlias(tail.target));
       return std::nullopt;
     }
     target.host = *host;
   } else if (const auto host = drives.ToHost(tail.target)) {
     target.host = *host;
   } else {
-    report.Line("Drive " + PlainLine(tail.target.substr(0, 2)) + " is not available.");
+    report.Line(texts::NoDrive(PlainLine(tail.target.substr(0, 2))));
     return std::nullopt;
   }
   if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
   auto next = std::chrono::steady_clock::now() + kProgress;
   choice.after_folder = [&](std::size_t found) {
     if (std::chrono::steady_clock::now() < next) return;
-    report.Line(Files(found) + " found so far");
+    report.Line(texts::FoundSoFar(found));
     next = std::chrono::steady_clock::now() + kProgress;
   };
   target.host = WithDriveResolved(drives, target.host);
@@ -138,7 +134,7 @@ std::optional<Target> FindTarget(const CommandTail& tail, const DriveMap& drives
     target.items.push_back({entry.path, WhyNot(entry)});
   });
   if (error == ENOENT || error == ENOTDIR) {
-    report.Line(PlainLine(tail.target) + " does not exist.");
+    report.Line(texts::DoesNotExist(PlainLine(tail.target)));
     return std::nullopt;
   }
   if (error == ELOOP) {
@@ -146,7 +142,7 @@ std::optional<Target> FindTarget(const CommandTail& tail, const DriveMap& drives
     return std::nullopt;
   }
   if (error != 0) {
-    report.Line(PlainLine(tail.target) + " cannot be read: " + std::strerror(error) + ".");
+    report.Line(texts::Unreadable(PlainLine(tail.target), std::strerror(error)));
     return std::nullopt;
   }
   return target;
@@ -185,7 +181,7 @@ std::vector<std::string> DataFilesOf(const CommandTail& tail, const DriveMap& dr
   } else if (error != 0) {
     report.Line(texts::DataFileUnusable(PlainLine(*name), std::strerror(error)));
   } else if (!S_ISREG(info.st_mode)) {
-    report.Line(texts::DataFileUnusable(PlainLine(*name), "it is no file"));
+    report.Line(texts::DataFileUnusable(PlainLine(*name), texts::kNoFile));
   } else {
     files.push_back(*host);
     return files;
@@ -220,7 +216,7 @@ class BridgeRun {
   BridgeRun(const CommandTail& tail, const std::string& title)
       : drives(DriveMap::FromEnvironment()), report(ReportPath(tail, drives)) {
     Report::Say(title);
-    if (report.Failed()) Report::Say("The report file cannot be written.");
+    if (report.Failed()) Report::Say(texts::kReportUnwritable);
     report.Note(title + " report");
     calls.say = [this](const std::string& line) { report.Line(line); };
   }
@@ -281,16 +277,14 @@ class BridgeRun {
 
 int Scan(const CommandTail& tail) {
   if (tail.target.empty()) {
-    std::fprintf(
-        stderr,
-        "Usage: SCAN drive:[\\path] [/SUB] [/A] [/E extensions] [/EXT file] [/REPORT file]\n");
+    std::fprintf(stderr, "%s\n", texts::kScanUsage);
     return 1;
   }
-  BridgeRun run(tail, "Korvane ClamAV bridge");
+  BridgeRun run(tail, texts::kScanTitle);
   Report& report = run.report;
   SayIgnored(tail, {"M", "MANY", "UNATTEND", "AV", "RV", "CV"}, report);
   if (tail.Has("D")) {
-    report.Line("/D: nothing is deleted here; Clean Up moves files to quarantine.");
+    report.Line(texts::kNoDelete);
   }
   bool bad = false;
   EngineSetup setup;
@@ -312,8 +306,7 @@ int Scan(const CommandTail& tail) {
   const auto shown = [&](const std::string& host) {
     return ShownName(host, run.drives, drive, run.quarantine);
   };
-  report.Line("Scanning " + shown(target->host) + (choice.subfolders ? " and its subfolders" : "") +
-              ", " + Files(target->items.size()));
+  report.Line(texts::Scanning(shown(target->host), choice.subfolders, target->items.size()));
 
   std::size_t clean = 0, infected = 0, not_scanned = 0;
   const auto status = run.Engine(*target, setup, [&](const Item& item, const FileResult& result) {
@@ -340,12 +333,10 @@ int Scan(const CommandTail& tail) {
 
 int Clean(const CommandTail& tail) {
   if (tail.target.empty() || tail.virus_id.size() < 3 || tail.virus_id.back() != ']') {
-    std::fprintf(
-        stderr,
-        "Usage: CLEAN drive:[\\path] [virus] [/A] [/E extensions] [/EXT file] [/REPORT file]\n");
+    std::fprintf(stderr, "%s\n", texts::kCleanUsage);
     return 1;
   }
-  BridgeRun run(tail, "Korvane ClamAV bridge, Clean Up");
+  BridgeRun run(tail, texts::kCleanTitle);
   Report& report = run.report;
   SayIgnored(tail, {"MANY"}, report);
   const std::string id = Upper(tail.virus_id.substr(1, tail.virus_id.size() - 2));
@@ -367,7 +358,7 @@ int Clean(const CommandTail& tail) {
   const auto shown = [&](const std::string& host) {
     return ShownName(host, run.drives, drive, run.quarantine);
   };
-  report.Line("Looking for [" + PlainLine(id) + "] in " + shown(target->host));
+  report.Line(texts::LookingFor(PlainLine(id), shown(target->host)));
 
   std::size_t moved = 0, failed = 0, not_scanned = 0;
   const auto status = run.Engine(*target, setup, [&](const Item& item, const FileResult& result) {
@@ -380,17 +371,17 @@ int Clean(const CommandTail& tail) {
     std::string why;
     if (const auto number = run.quarantine.Take(item.path, result.detail, id, why)) {
       ++moved;
-      report.Line(shown(item.path) + " moved to quarantine as number " + std::to_string(*number));
+      report.Line(texts::Moved(shown(item.path), *number));
     } else {
       ++failed;
-      report.Line(shown(item.path) + " holds [" + id + "] but stays: " + PlainLine(why));
+      report.Line(texts::Stays(shown(item.path), id, PlainLine(why)));
     }
   });
   if (status) return *status;
   if (moved == 0 && failed == 0) {
-    report.Line("No file holding [" + PlainLine(id) + "] was found; nothing was changed.");
+    report.Line(texts::NoneFound(PlainLine(id)));
   } else {
-    report.Line(Files(moved) + " moved to quarantine in " + PlainLine(run.quarantine.folder()));
+    report.Line(texts::MovedCount(moved, PlainLine(run.quarantine.folder())));
   }
   return failed == 0 && not_scanned == 0 ? 0 : 1;
 }
@@ -398,7 +389,7 @@ int Clean(const CommandTail& tail) {
 int List() {
   const Quarantine quarantine;
   const auto records = quarantine.Records();
-  if (records.empty()) Report::Say("Nothing in quarantine in " + quarantine.folder());
+  if (records.empty()) Report::Say(texts::EmptyQuarantine(quarantine.folder()));
   for (std::size_t i = 0; i < records.size(); ++i) {
     const QuarantineRecord& r = records[i];
     Report::Say(std::to_string(i + 1) + "  " + r.time + "  [" + r.id + "]  " +
@@ -424,7 +415,7 @@ int Restore(const std::string& number_text) {
     std::fprintf(stderr, "korvane-clamav: %s.\n", PlainLine(why).c_str());
     return 1;
   }
-  Report::Say("Restored " + PlainLine(records[number - 1].original));
+  Report::Say(texts::Restored(PlainLine(records[number - 1].original)));
   return 0;
 }
 
@@ -463,7 +454,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", outside::texts::Failed(error.what()).c_str());
   } catch (...) {
-    std::fprintf(stderr, "%s\n", outside::texts::Failed("an unexpected error").c_str());
+    std::fprintf(stderr, "%s\n", outside::texts::Failed(outside::texts::kUnexpected).c_str());
   }
   return 1;
 }
