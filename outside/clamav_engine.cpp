@@ -20,9 +20,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "bridge_texts.h"
 #include "clamav_names.h"
 #include "clamav_setup.h"
-#include "clamav_texts.h"
 
 extern char** environ;
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge_texts.h"
 #include "clamav_engine.h"
 #include "clamav_names.h"
 #include "clamav_quarantine.h"
 #include "clamav_results.h"
-#include "clamav_texts.h"
 #include "dos_path.h"
 #include "folder_walk.h"
 #include "report.h"

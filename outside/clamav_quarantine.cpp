@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "bridge_texts.h"
 #include "clamav_names.h"
-#include "clamav_texts.h"
 #include "config_folder.h"
 #include "dos_path.h"
 #include "folder_walk.h"
