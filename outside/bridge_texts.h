@@ -25,6 +25,14 @@ inline constexpr const char* kFolderUnreadable = "the folder cannot be read";
 inline constexpr const char* kTooDeep = "too many folders deep to open";
 inline constexpr const char* kNotListed = "it cannot be handed to the engine";
 
+// The lines the shell reads: a file's path with "  infected", then "  Found" and the
+// signature with its identifier in brackets; "^C" for a run broken off.
+inline std::string Infected(const std::string& shown) {
+  return shown + "  infected";
+}
+inline constexpr const char* kFound = "  Found ";
+inline constexpr const char* kBreak = "^C";
+
 inline std::string NotScanned(const std::string& shown, const std::string& why) {
   return shown + "  not scanned: " + why;
 }

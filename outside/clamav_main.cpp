@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ std::string FoundLine(const std::string& signature, const std::string& id) {
   std::string shown = PlainLine(signature);
   const std::size_t room = kFoundWidth - 8 - tag.size();
   if (shown.size() > room) shown.resize(room);
-  return "  Found " + shown + tag;
+  return texts::kFound + shown + tag;
 }
 
 std::vector<std::string> DataFilesOf(const CommandTail& tail, const DriveMap& drives,
@@ -253,9 +254,9 @@ class BridgeRun {
       // A break typed at a terminal was shown there already (by the terminal, or by
       // the shell that passed it on): the report alone gets the mark.
       if (isatty(STDIN_FILENO)) {
-        report.Note("^C");
+        report.Note(texts::kBreak);
       } else {
-        report.Line("^C");
+        report.Line(texts::kBreak);
       }
       return 3;
     }
@@ -316,7 +317,7 @@ int Scan(const CommandTail& tail) {
         break;
       case Verdict::kInfected:
         ++infected;
-        report.Line(shown(item.path) + "  infected");
+        report.Line(texts::Infected(shown(item.path)));
         report.Line(FoundLine(result.detail, VirusIdFor(result.detail)));
         break;
       case Verdict::kNotScanned:
@@ -434,7 +435,18 @@ int Own(const std::vector<std::string>& args) {
   return 2;
 }
 
+// The walk holds a descriptor for each folder on its way down: a deep tree may use
+// all the descriptors the system allows this process.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 int Main(int argc, char** argv) {
+  RaiseDescriptorLimit();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::string role = RoleName(argc > 0 ? argv[0] : "");
   if (role == "KORVANE-CLAMAV") return Own(args);

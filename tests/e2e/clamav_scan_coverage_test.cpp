@@ -183,5 +183,22 @@ done < "$list"
       << r.out;
 }
 
+TEST_F(ClamAVBridge, AFolderTooDeepForTheDescriptorsLeftIsNamedAsNotScanned) {
+  const std::string engine = WithEngine(R"(
+for a; do case $a in --file-list=*) list=${a#--file-list=};; esac; done
+while IFS= read -r f; do echo "$f: OK"; done < "$list"
+)");
+  const DeepTree tree(drive_ / "DEEP");
+  WriteDeep(drive_ / "DEEP", 60, 8, "LOST.COM", "x");
+  WriteFile(drive_ / "TOP.COM", "x");
+  // Few descriptors: the walk runs out of them on its way down.
+  const ProcessResult r =
+      BridgeVia({"/usr/bin/prlimit", "--nofile=40", "--"}, "SCAN.EXE", {"A:", "/SUB"}, {engine});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(Count(r.out, "  not scanned: too many folders deep to open\n"), 1u) << r.out;
+  EXPECT_NE(r.out.find("\n2 listed: 1 clean, 0 infected, 1 not scanned.\n"), std::string::npos)
+      << r.out;
+}
+
 }  // namespace
 }  // namespace korvane::test
