@@ -226,7 +226,9 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // An engine that died of a signal failed like one that ended with an error: the
+  // files it did not answer are named as not scanned.
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Whether `name` in `dir` is still the file open as `fd` (no link followed).
 bool StillThere(int dir, const std::string& name, int fd) {
-  struct stat there {
-  }, held{};
+  struct stat there {};
+  struct stat held {};
   return fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &held) == 0 &&
          SameFile(there, held);
 }

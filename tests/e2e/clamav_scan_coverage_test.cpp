@@ -165,10 +165,12 @@ while IFS= read -r f; do
     4) echo "$f: Heuristics.Limits.Exceeded.MaxFiles FOUND";;
     5) echo "$f: Korvane.Test.Eicar FOUND"; echo "$f: Korvane.Test.Eicar FOUND";;
     6) echo "WARNING: $f: Can't access file"; echo "$f: OK";;
+    7) kill -SEGV $$;;
   esac
 done < "$list"
 )");
-  for (int i = 1; i <= 6; ++i) WriteFile(drive_ / ("A" + std::to_string(i) + ".COM"), "x");
+  // The engine dies at the seventh file: it and the eighth were not scanned.
+  for (int i = 1; i <= 8; ++i) WriteFile(drive_ / ("A" + std::to_string(i) + ".COM"), "x");
   const ProcessResult r = Bridge("SCAN.EXE", {"A:"}, {engine});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("Loading the signatures . . .\n"
@@ -178,7 +180,9 @@ done < "$list"
                        "A:\\A5.COM  infected\n"
                        "  Found Korvane.Test.Eicar [EICAR]\n"
                        "A:\\A6.COM  not scanned: engine error: Can't access file\n"
-                       "\n6 listed: 1 clean, 1 infected, 4 not scanned.\n"),
+                       "A:\\A7.COM  not scanned: the engine gave no answer for it\n"
+                       "A:\\A8.COM  not scanned: the engine gave no answer for it\n"
+                       "\n8 listed: 1 clean, 1 infected, 6 not scanned.\n"),
             std::string::npos)
       << r.out;
 }
