@@ -160,6 +160,7 @@ TEST_F(ClamAVBridge, ABreakWhileItRunsUnderTheShellShowsOneCaretC) {
   const std::string window = ReadFile(dir_ / "window.txt");
   EXPECT_NE(window.find("Loading the signatures"), std::string::npos) << window << r.err;
   EXPECT_EQ(Count(window, "^C"), 1u) << window;
+  EXPECT_EQ(window.find(" listed: "), std::string::npos) << window;  // broken off, no counts
 }
 
 }  // namespace
