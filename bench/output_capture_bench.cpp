@@ -141,13 +141,18 @@ void CaptureAgainstBareDrain(benchmark::State& state) {
   state.counters["drain_MBps"] = drain_rate;
   state.counters["ratio"] = drain_rate > 0 ? capture_rate / drain_rate : 0;
 }
+// Writes of 20 and of 60 characters (a line each), and of 64 KB. The ratios
+// scatter on a loaded machine: each pattern runs five times, reported one by one
+// and as their median.
 BENCHMARK(CaptureAgainstBareDrain)
     ->ArgNames({"line", "write"})
+    ->Args({20, 0})
     ->Args({60, 0})
     ->Args({60, 64 * 1024})
-    ->Args({20, 0})
     ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 // Scanner-like lines in memory, the same shape the writer prints.
 std::string MemoryLines(std::size_t total) {

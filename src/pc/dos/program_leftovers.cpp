@@ -16,11 +16,11 @@ namespace {
 // named until it ends. What is reached then: the program's process group (the
 // program stays unreaped, so its id stays its group's), the terminal the runner
 // watches (a leftover that holds it keeps the run going up to its time bound),
-// and, once the program is reaped, the ended children that started after it:
-// waitid shows an ended child without reaping it (WNOWAIT), and the start time in
-// the stat file of that child tells a leftover from a child this process had
-// before. A leftover that left the program's group and let go of the terminal
-// outlives the run there.
+// and, once the program is reaped, the ended children of its group and the
+// ended children that started after it: waitid shows an ended child without
+// reaping it (WNOWAIT), and the start time in the stat file of that child tells
+// a leftover from a child this process had before. A leftover that left the
+// program's group and let go of the terminal outlives the run there.
 
 bool Reaped(pid_t child) {
   siginfo_t info{};
@@ -83,19 +83,32 @@ bool Leftovers::Remain() {
 
 void Leftovers::EndAll(Millis bound_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+  const auto past = [until] { return std::chrono::steady_clock::now() >= until; };
   for (;;) {
     Signal(SIGKILL);
-    if (!Remain() || std::chrono::steady_clock::now() >= until) break;
+    if (!Remain() || past()) break;
     Pause();
   }
   if (program_ <= 0) return;
-  while (waitpid(program_, nullptr, 0) < 0 && errno == EINTR) {
+  const pid_t program = program_;
+  while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
   }
   program_ = -1;
-  if (!lists_) ReapEndedWithoutLists();
+  if (lists_) return;
+  // Every member of the program's group is the program's; those that are this
+  // process's children were killed above and are reaped as they end.
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PGID, static_cast<id_t>(program), &info, WEXITED | WNOHANG) != 0) break;
+    if (info.si_pid == 0) {
+      if (past()) break;
+      Pause();
+    }
+  }
+  ReapLaterChildren();
 }
 
-void Leftovers::ReapEndedWithoutLists() {
+void Leftovers::ReapLaterChildren() {
   for (;;) {
     siginfo_t info{};
     if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return;

@@ -46,7 +46,9 @@ class Leftovers {
   // Children of this process the program left, ended or not; none known where
   // the kernel keeps no child lists; nullopt when the list cannot be read now.
   std::optional<std::vector<pid_t>> Left() const;
-  void ReapEndedWithoutLists();
+  // Where the kernel keeps no child lists: ended children that started after the
+  // program, one at a time.
+  void ReapLaterChildren();
 
   const ProcFiles& files_;
   bool lists_ = true;  // the kernel keeps child lists

@@ -249,8 +249,8 @@ class RunningProgram : public ProgramPort {
     }
     const bool remain = leftovers_.Remain();
     if (eof_ && !remain) return true;
-    if (now < leftover_deadline_) return false;
     if (!killing_leftovers_) {
+      if (now < leftover_deadline_) return false;
       killing_leftovers_ = true;
       leftover_deadline_ = now + kKillBoundMs;
     }
