@@ -50,6 +50,23 @@ Control ControlOf(char c) {
   return kControls[static_cast<std::uint8_t>(c)];
 }
 
+// How many glyphs start at `at`, at most `most`. Every control byte is below 14,
+// so eight bytes at a time are passed over while none of them is.
+std::ptrdiff_t GlyphRun(const char* at, std::ptrdiff_t most) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::ptrdiff_t count = 0;
+  for (;;) {
+    for (std::uint64_t word; count + 8 <= most; count += 8) {
+      std::memcpy(&word, at + count, sizeof word);
+      if ((word - kOnes * 14) & ~word & kHighBits) break;  // a byte below 14
+    }
+    const std::ptrdiff_t stop = std::min<std::ptrdiff_t>(count + 8, most);
+    while (count < stop && ControlOf(at[count]) == Control::kGlyph) ++count;
+    if (count < stop || count == most) return count;
+  }
+}
+
 }  // namespace
 
 Capture::Capture(pc::Machine& machine) : machine_(machine) {
@@ -162,9 +179,8 @@ void Capture::ConsoleBytes(std::string_view bytes) {
 }
 
 const char* Capture::PutGlyphs(const char* at, const char* end) {
-  const std::ptrdiff_t room = std::min<std::ptrdiff_t>(kColumns + 1 - column_, end - at);
-  std::ptrdiff_t count = 0;
-  while (count < room && ControlOf(at[count]) == Control::kGlyph) ++count;
+  const std::ptrdiff_t count =
+      GlyphRun(at, std::min<std::ptrdiff_t>(kColumns + 1 - column_, end - at));
   std::memcpy(TextOf(row_).data() + (column_ - 1), at, static_cast<std::size_t>(count));
   dirty_rows_ |= RowBit(row_);
   column_ += static_cast<int>(count);
