@@ -59,12 +59,15 @@ std::optional<std::vector<pid_t>> Leftovers::Left() const {
   return left;
 }
 
-void Leftovers::Signal(int signo) const {
-  if (program_ > 0) killpg(program_, signo);
-  for (const pid_t child : Left().value_or(std::vector<pid_t>{})) {
-    kill(child, signo);
-    // What a left session or job started and still keeps in its group.
-    killpg(child, signo);
+void Leftovers::Signal(std::initializer_list<int> signals) const {
+  const std::vector<pid_t> left = Left().value_or(std::vector<pid_t>{});
+  for (const int signo : signals) {
+    if (program_ > 0) killpg(program_, signo);
+    for (const pid_t child : left) {
+      kill(child, signo);
+      // What a left session or job started and still keeps in its group.
+      killpg(child, signo);
+    }
   }
 }
 
@@ -85,7 +88,7 @@ void Leftovers::EndAll(Millis bound_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
   const auto past = [until] { return std::chrono::steady_clock::now() >= until; };
   for (;;) {
-    Signal(SIGKILL);
+    Signal({SIGKILL});
     if (!Remain() || past()) break;
     Pause();
   }

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,9 @@ class Leftovers {
   // process id stays the id of its group and its session.
   void Started(pid_t program);
 
-  // Sends `signo` to the program's process group and to every process left to
-  // this one, with its group.
-  void Signal(int signo) const;
+  // Sends each of `signals` to the program's process group and to every process
+  // left to this one, with its group.
+  void Signal(std::initializer_list<int> signals) const;
   // After the program has ended: reaps what it left that has ended since, and
   // tells whether anything it left remains.
   bool Remain();

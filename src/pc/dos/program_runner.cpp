@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 
@@ -52,7 +54,10 @@ class RunningProgram : public ProgramPort {
         pid_(program.pid),
         master_(program.master),
         leftovers_(leftovers),
-        files_(files) {}
+        files_(files),
+        // Readable once the program has ended, so the watch wakes for its end at
+        // once; without it (an older kernel) the end is asked after each poll.
+        exit_fd_(static_cast<int>(syscall(SYS_pidfd_open, program.pid, 0))) {}
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
@@ -61,6 +66,7 @@ class RunningProgram : public ProgramPort {
   ~RunningProgram() override {
     if (!exited_) kill(pid_, SIGKILL);
     leftovers_.EndAll(kKillBoundMs);
+    if (exit_fd_ >= 0) close(exit_fd_);
     close(master_);
   }
 
@@ -103,8 +109,7 @@ class RunningProgram : public ProgramPort {
     if (end_requested_) return;
     end_requested_ = true;
     end_deadline_ = RealNow() + call_.end_grace_ms;
-    SignalProgram(SIGHUP);
-    SignalProgram(SIGCONT);  // a stopped program must see its hang-up
+    SignalProgram({SIGHUP, SIGCONT});  // a stopped program must see its hang-up
   }
 
   // What the user typed: sent on, the line followed for EXIT.
@@ -198,6 +203,8 @@ class RunningProgram : public ProgramPort {
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
+        // Less than asked for: the terminal had no more; the next poll says when it has.
+        if (static_cast<std::size_t>(n) < sizeof buffer) return;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -232,22 +239,24 @@ class RunningProgram : public ProgramPort {
 
   // The running program: its group and the terminal's foreground group (a job
   // it started), and anything it left so far.
-  void SignalProgram(int signo) const {
-    leftovers_.Signal(signo);
+  void SignalProgram(std::initializer_list<int> signals) const {
+    leftovers_.Signal(signals);
     const pid_t group = tcgetpgrp(master_);
-    if (group > 0 && group != pid_) killpg(group, signo);
+    if (group <= 0 || group == pid_) return;
+    for (const int signo : signals) killpg(group, signo);
   }
 
   // The program has ended: what it left running is hung up, and killed after the
   // grace period. Returns whether the run is over.
   bool AfterExit(Millis now) {
+    // What has ended is reaped first: with nothing left, the hang-up reaches the
+    // program's own group only, and no list is read for it.
+    const bool remain = leftovers_.Remain();
     if (!hung_up_leftovers_) {
       hung_up_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      leftovers_.Signal(SIGHUP);
-      leftovers_.Signal(SIGCONT);
+      leftovers_.Signal({SIGHUP, SIGCONT});
     }
-    const bool remain = leftovers_.Remain();
     if (eof_ && !remain) return true;
     if (!killing_leftovers_) {
       if (now < leftover_deadline_) return false;
@@ -256,7 +265,7 @@ class RunningProgram : public ProgramPort {
     }
     // A round: each process killed hands its children on to this process, for the
     // next round, until none is left.
-    leftovers_.Signal(SIGKILL);
+    leftovers_.Signal({SIGKILL});
     // Past the bound, whatever still holds the terminal is out of reach.
     return now >= leftover_deadline_;
   }
@@ -267,6 +276,7 @@ class RunningProgram : public ProgramPort {
   const int master_;
   Leftovers& leftovers_;
   const ProcFiles& files_;
+  const int exit_fd_;
   std::string pending_input_;
   std::string typed_line_;     // typed since the last line end
   bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
@@ -282,6 +292,7 @@ class RunningProgram : public ProgramPort {
   Millis leftover_deadline_ = 0;
   Millis last_output_ = RealNow();
   Millis last_tick_ = RealNow();
+  Millis last_exit_check_ = RealNow();
 };
 
 void RunningProgram::Watch() {
@@ -290,19 +301,34 @@ void RunningProgram::Watch() {
     if (!end_requested_ && host.CloseRequested()) End();
     if (end_requested_ && !killed_ && !exited_ && RealNow() >= end_deadline_) {
       killed_ = true;
-      SignalProgram(SIGKILL);
+      SignalProgram({SIGKILL});
       kill(pid_, SIGKILL);
     }
-    pollfd fd{master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)), 0};
-    // Once the terminal is closed there is nothing to poll; only the end is awaited.
-    const int ready = poll(eof_ ? nullptr : &fd, eof_ ? 0 : 1, kPollMs);
+    // Once the terminal is closed there is nothing to read; only the end is awaited.
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    const bool watch_terminal = !eof_;
+    if (watch_terminal) {
+      fds[count++] = {master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)),
+                      0};
+    }
+    const bool watch_end = !exited_ && exit_fd_ >= 0;
+    if (watch_end) fds[count++] = {exit_fd_, POLLIN, 0};
+    const int ready = poll(fds.data(), count, kPollMs);
+    bool ask_end = !watch_end;  // without the descriptor, after every poll
     if (ready > 0) {
-      if (fd.revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
-      if (fd.revents & POLLOUT) FlushInput();
+      const short revents = watch_terminal ? fds[0].revents : 0;
+      if (revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
+      if (revents & POLLOUT) FlushInput();
+      if (watch_end && fds[count - 1].revents != 0) ask_end = true;
     }
     const Millis now = RealNow();
     machine_.speaker().Update(machine_.clock().Now());  // a bell the output rang ends in time
-    if (!exited_) exited_ = LeaderExited();
+    // While output flows the program's end is asked after once a tick, not once a read.
+    if (!exited_ && (ask_end || ready <= 0 || now - last_exit_check_ >= kTickEveryMs)) {
+      last_exit_check_ = now;
+      exited_ = LeaderExited();
+    }
     if (exited_ && AfterExit(now)) return;
     if (ready == 0 || now - last_tick_ >= kTickEveryMs) {
       last_tick_ = now;
