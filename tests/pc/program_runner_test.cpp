@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "pc/dos/program_keys.h"
@@ -440,6 +441,26 @@ TEST_F(ProgramRunnerTest, NestedSessionsThatIgnoreTheHangUpAreAllEnded) {
       if (Alive(pid)) kill(pid, SIGKILL);
     }
   }
+}
+
+TEST_F(ProgramRunnerTest, ARunLeftByAnErrorEndsTheProgramAndWhatItStarted) {
+  // The program still runs, with a process in a session of its own, when the
+  // output sink fails.
+  WriteFile(dir_ / "busy",
+            "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > pid.new; mv pid.new pid; "
+            "exec /bin/sleep 60' &\nwhile [ ! -s pid ]; do /bin/sleep 0.01; done\n"
+            "echo ready\n/bin/sleep 60\n");
+  chmod((dir_ / "busy").c_str(), 0755);
+  ProgramCall call = Call(dir_ / "busy");
+  call.output = [](std::string_view bytes) {
+    if (bytes.find("ready") != std::string_view::npos) throw std::runtime_error("sink failed");
+  };
+  ProgramRunner runner(machine_);
+  EXPECT_THROW(runner.Run(call), std::runtime_error);
+  EXPECT_TRUE(NoChildLeft());
+  const pid_t pid = std::stoi(ReadFile(dir_ / "pid"));
+  EXPECT_FALSE(Alive(pid));
+  if (Alive(pid)) kill(pid, SIGKILL);
 }
 
 TEST_F(ProgramRunnerTest, ARunReadsTheProcFilesOfItsOwnFamilyOnly) {

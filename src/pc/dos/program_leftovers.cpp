@@ -87,6 +87,14 @@ bool Leftovers::Remain() {
 void Leftovers::EndAll(Millis bound_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
   const auto past = [until] { return std::chrono::steady_clock::now() >= until; };
+  // Only once the program has ended are all it left this process's children.
+  if (program_ > 0) {
+    killpg(program_, SIGKILL);
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(program_), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+  }
   for (;;) {
     Signal({SIGKILL});
     if (!Remain() || past()) break;

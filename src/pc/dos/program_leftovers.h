@@ -39,8 +39,8 @@ class Leftovers {
   // After the program has ended: reaps what it left that has ended since, and
   // tells whether anything it left remains.
   bool Remain();
-  // Kills what the program left, in rounds with reaping between, until nothing
-  // remains or `bound_ms` has passed; then reaps the program. Blocks.
+  // Kills the program and what it left, in rounds with reaping between, until
+  // nothing remains or `bound_ms` has passed; then reaps the program. Blocks.
   void EndAll(Millis bound_ms);
 
  private:
