@@ -188,6 +188,11 @@ class RunningProgram : public ProgramPort {
       converted_.push_back('\r');
       from = at;
     }
+    // Every LF came after a CR: the bytes go on as they were read, uncopied.
+    if (converted_.empty()) {
+      Deliver(bytes);
+      return;
+    }
     converted_.append(bytes.substr(from));
     Deliver(converted_);
   }
