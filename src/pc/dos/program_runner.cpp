@@ -198,18 +198,17 @@ class RunningProgram : public ProgramPort {
   }
 
   void ReadOutput() {
-    char buffer[4096];
     std::size_t total = 0;
     while (total < kReadBurst) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
+      const ssize_t n = read(master_, read_buffer_.data(), read_buffer_.size());
       if (n > 0) {
         total += static_cast<std::size_t>(n);
-        DeliverOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
+        DeliverOutput(std::string_view(read_buffer_.data(), static_cast<std::size_t>(n)));
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
         // Less than asked for: the terminal had no more; the next poll says when it has.
-        if (static_cast<std::size_t>(n) < sizeof buffer) return;
+        if (static_cast<std::size_t>(n) < read_buffer_.size()) return;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -287,6 +286,8 @@ class RunningProgram : public ProgramPort {
   bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
   bool after_cr_ = false;      // the last byte delivered was a CR
   std::string converted_;
+  // As much as the terminal holds, in one read when it is there.
+  std::array<char, 16 * 1024> read_buffer_;
   bool exited_ = false;
   bool eof_ = false;
   bool end_requested_ = false;
