@@ -20,7 +20,8 @@ namespace {
 // ended children that started after it: waitid shows an ended child without
 // reaping it (WNOWAIT), and the start time in the stat file of that child tells
 // a leftover from a child this process had before. A leftover that left the
-// program's group and let go of the terminal outlives the run there.
+// program's group outlives the run there; while it keeps the terminal open, the
+// run ends at its time bound.
 
 bool Reaped(pid_t child) {
   siginfo_t info{};
