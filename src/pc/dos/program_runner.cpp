@@ -207,8 +207,6 @@ class RunningProgram : public ProgramPort {
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
-        // Less than asked for: the terminal had no more; the next poll says when it has.
-        if (static_cast<std::size_t>(n) < read_buffer_.size()) return;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
