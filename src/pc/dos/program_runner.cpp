@@ -29,6 +29,8 @@ constexpr int kPollMs = 10;
 constexpr Millis kTickEveryMs = 15;
 // Output read in one go before the host gets its tick.
 constexpr std::size_t kReadBurst = 64 * 1024;
+// Less than a quarter of what the terminal hands over at most in one read.
+constexpr std::size_t kSmallRead = 1024;
 // How long the rounds of killing what a program left may take before the run
 // gives up on what is out of reach (a process blocked in the kernel).
 constexpr Millis kKillBoundMs = 2000;
@@ -207,6 +209,9 @@ class RunningProgram : public ProgramPort {
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
+        // A small read: the shell has caught up with a program that writes little
+        // at a time, and another read would only find the terminal empty.
+        if (static_cast<std::size_t>(n) < kSmallRead) return;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
