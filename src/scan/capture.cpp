@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "pc/cp437.h"
 
@@ -71,13 +72,12 @@ std::ptrdiff_t GlyphRun(const char* at, std::ptrdiff_t most) {
 
 Capture::Capture(pc::Machine& machine) : machine_(machine) {
   for (Text& line : lines_) line.fill(' ');
-  constexpr int kSection = 22;
-  found_text_ = Cut(GetMessage(kSection, 1), 10);
-  active_text_ = Cut(GetMessage(kSection, 2), 20);
-  in_text_ = Cut(" " + GetMessage(kSection, 3) + " ", 10);
-  help_text_ = Cut(GetMessage(kSection, 4), 20);
-  scanning_text_ = Cut(GetMessage(kSection, 5), 20);
-  break_text_ = Cut(GetMessage(kSection, 6), 2);
+  found_text_ = Cut(GetMessage(kMsgCaptureFound), 10);
+  active_text_ = Cut(GetMessage(kMsgCaptureActive), 20);
+  in_text_ = Cut(" " + GetMessage(kMsgCaptureIn) + " ", 10);
+  help_text_ = Cut(GetMessage(kMsgCaptureHelp), 20);
+  scanning_text_ = Cut(GetMessage(kMsgCaptureScanning), 20);
+  break_text_ = Cut(GetMessage(kMsgCaptureBreak), 2);
 }
 
 std::string_view Capture::Line(int row) const {
