@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -602,6 +603,58 @@ TEST(ProgramKeys, KeyWordsBecomeTerminalBytes) {
   EXPECT_TRUE(IsBreakKey(0x2E03));
   EXPECT_TRUE(IsBreakKey(0x0000));
   EXPECT_FALSE(IsBreakKey(0x2E63));
+}
+
+// /proc as a table of paths: a file's text, or a folder's names.
+class TableProcFiles : public ProcFiles {
+ public:
+  std::optional<std::string> Read(const std::string& path) const override {
+    const auto at = files.find(path);
+    if (at == files.end()) return std::nullopt;
+    return at->second;
+  }
+  std::optional<std::vector<std::string>> List(const std::string& folder) const override {
+    const auto at = folders.find(folder);
+    if (at == folders.end()) return std::nullopt;
+    return at->second;
+  }
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::vector<std::string>> folders;
+};
+
+TEST(ProgramSession, OwnChildrenComeFromTheChildListOfEveryThread) {
+  const std::string self = std::to_string(getpid());
+  const std::string task = "/proc/self/task/";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::optional<std::vector<pid_t>> children;
+  };
+  const Case cases[] = {
+      {"every thread's list",
+       {{task + self + "/children", "12 13 "}, {task + "77/children", "14"}},
+       std::vector<pid_t>{12, 13, 14}},
+      {"a thread that ended meanwhile", {{task + self + "/children", ""}}, std::vector<pid_t>{}},
+      {"a kernel without child lists", {{task + "77/children", "14"}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableProcFiles files;
+    files.folders["/proc/self/task"] = {self, "77"};
+    files.files = c.files;
+    EXPECT_EQ(OwnChildren(files), c.children);
+  }
+  EXPECT_EQ(OwnChildren(TableProcFiles{}), std::nullopt);
+}
+
+TEST(ProgramSession, StartTimeIsReadPastACommandNameWithBlanksAndParentheses) {
+  TableProcFiles files;
+  files.files["/proc/42/stat"] =
+      "42 (a) b (c) S 1 42 42 0 -1 4194560 99 0 0 0 0 0 0 0 20 0 1 0 123456 1000 1";
+  files.files["/proc/43/stat"] = "43 (cut) S 1 43";
+  EXPECT_EQ(StartTime(files, 42), 123456u);
+  EXPECT_EQ(StartTime(files, 43), std::nullopt);
+  EXPECT_EQ(StartTime(files, 44), std::nullopt);
 }
 
 TEST(ProgramSession, CaughtSignalsAreReadFromTheStatusMask) {
