@@ -7,6 +7,8 @@
 //   capture_MBps  the capture's throughput
 //   drain_MBps    the bare drain's throughput
 //   ratio         capture_MBps / drain_MBps (1 = the capture costs nothing)
+//   cpu_ratio     the drain's CPU time over the capture's, for the same bytes: on a
+//                 loaded machine it scatters far less than the throughputs do
 // KORVANE_BENCH_MB sets the size of each run (50 MB without it).
 //
 // A second benchmark feeds bytes from memory straight into the console path
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +36,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this process (the reading side of both), in seconds.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::size_t RunBytes() {
   std::size_t megabytes = 50;
@@ -115,16 +125,22 @@ void CaptureAgainstBareDrain(benchmark::State& state) {
   std::size_t drained = 0;
   double capture_seconds = 0;
   double drain_seconds = 0;
+  double capture_cpu = 0;
+  double drain_cpu = 0;
   for (auto _ : state) {
     shell.capture.StartCapture(true, "C:");
+    const double cpu_start = CpuSeconds();
     const auto start = Clock::now();
     pc::ProgramRunner runner(shell.machine);
     if (runner.Run(call) != 0) state.SkipWithError("the bench writer did not start");
     shell.capture.StopCapture();
     captured += total;
     const auto ran = Clock::now();
+    const double cpu_ran = CpuSeconds();
     drained += DrainBarePty(arguments);
     const auto done = Clock::now();
+    capture_cpu += cpu_ran - cpu_start;
+    drain_cpu += CpuSeconds() - cpu_ran;
     const double seconds = std::chrono::duration<double>(ran - start).count();
     capture_seconds += seconds;
     drain_seconds += std::chrono::duration<double>(done - ran).count();
@@ -140,14 +156,20 @@ void CaptureAgainstBareDrain(benchmark::State& state) {
   state.counters["capture_MBps"] = capture_rate;
   state.counters["drain_MBps"] = drain_rate;
   state.counters["ratio"] = drain_rate > 0 ? capture_rate / drain_rate : 0;
+  state.counters["cpu_ratio"] = capture_cpu > 0 ? drain_cpu / capture_cpu : 0;
 }
+// Writes of 20 and of 60 characters (a line each), and of 64 KB. The ratios
+// scatter on a loaded machine: each pattern runs five times, reported one by one
+// and as their median.
 BENCHMARK(CaptureAgainstBareDrain)
     ->ArgNames({"line", "write"})
+    ->Args({20, 0})
     ->Args({60, 0})
     ->Args({60, 64 * 1024})
-    ->Args({20, 0})
     ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 // Scanner-like lines in memory, the same shape the writer prints.
 std::string MemoryLines(std::size_t total) {

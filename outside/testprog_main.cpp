@@ -171,6 +171,44 @@ void SleepMs(long ms) {
   }
 }
 
+// A process that stays behind: a session of its own, deaf to TERM and HUP, its
+// process id appended to `pids`; it starts the next of `depth` such sessions
+// and, the last one, says so through `ready`. It never returns.
+[[noreturn]] void StayBehind(int depth, const std::string& pids, int ready) {
+  setsid();
+  signal(SIGTERM, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
+  if (std::FILE* f = std::fopen(pids.c_str(), "ab")) {
+    std::fprintf(f, "%ld\n", static_cast<long>(getpid()));
+    std::fclose(f);
+  }
+  if (depth > 1) {
+    const pid_t next = fork();
+    if (next == 0) StayBehind(depth - 1, pids, ready);
+    if (next < 0) depth = 1;  // the program waits no longer for the rest
+  }
+  if (depth == 1) {
+    [[maybe_unused]] const ssize_t n = write(ready, "!", 1);
+  }
+  close(ready);
+  for (;;) pause();
+}
+
+// Leaves `depth` nested sessions behind and returns once the last has started.
+void LeaveSessions(int depth, const std::string& pids) {
+  int ready[2];
+  if (depth <= 0 || pipe(ready) != 0) return;
+  if (fork() == 0) {
+    close(ready[0]);
+    StayBehind(depth, pids, ready[1]);
+  }
+  close(ready[1]);
+  char c = 0;
+  while (read(ready[0], &c, 1) < 0 && errno == EINTR) {
+  }
+  close(ready[0]);
+}
+
 int Run(int argc, char** argv) {
   const std::string name = BaseName(argv[0]);
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -234,6 +272,7 @@ int Run(int argc, char** argv) {
     if (key.empty()) break;
     WriteAll(STDOUT_FILENO, "KEY " + Visible(key) + g_line_end);
   }
+  LeaveSessions(static_cast<int>(settings.Number("SESSIONS")), settings.Get("PIDS"));
   if (const long ms = settings.Number("SLEEP"); ms > 0) SleepMs(ms);
   if (settings.Get("BREAK") == "1" && keys <= 0 && settings.Number("SLEEP") <= 0) pause();
 

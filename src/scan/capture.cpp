@@ -1,6 +1,7 @@
 #include "scan/capture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/message_ids.h"
@@ -32,6 +33,39 @@ bool Holds(std::string_view line, std::string_view text) {
     at = key + 1;
   }
   return false;
+}
+
+// The bytes the console acts on; every other byte, the tab too, is a glyph.
+enum class Control : std::uint8_t { kGlyph, kBell, kBackspace, kLineFeed, kReturn };
+
+constexpr std::array<Control, 256> kControls = [] {
+  std::array<Control, 256> controls{};
+  controls[7] = Control::kBell;
+  controls[8] = Control::kBackspace;
+  controls[10] = Control::kLineFeed;
+  controls[13] = Control::kReturn;
+  return controls;
+}();
+
+Control ControlOf(char c) {
+  return kControls[static_cast<std::uint8_t>(c)];
+}
+
+// How many glyphs start at `at`, at most `most`. Every control byte is below 14,
+// so eight bytes at a time are passed over while none of them is.
+std::ptrdiff_t GlyphRun(const char* at, std::ptrdiff_t most) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::ptrdiff_t count = 0;
+  for (;;) {
+    for (std::uint64_t word; count + 8 <= most; count += 8) {
+      std::memcpy(&word, at + count, sizeof word);
+      if ((word - kOnes * 14) & ~word & kHighBits) break;  // a byte below 14
+    }
+    const std::ptrdiff_t stop = std::min<std::ptrdiff_t>(count + 8, most);
+    while (count < stop && ControlOf(at[count]) == Control::kGlyph) ++count;
+    if (count < stop || count == most) return count;
+  }
 }
 
 }  // namespace
@@ -69,7 +103,7 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
   if (!capturing_) {
     capturing_ = true;
     saved_handler_ = machine_.SetConsoleHandler([this](std::string_view bytes) {
-      for (const char c : bytes) ConsoleChar(static_cast<std::uint8_t>(c));
+      ConsoleBytes(bytes);
       machine_.video().NotePendingDrawing();
     });
     // The window's pixels follow the lines once a frame, not once a byte: a
@@ -99,12 +133,12 @@ void Capture::RestoreConsole() {
 }
 
 void Capture::ConsoleChar(std::uint8_t ch) {
-  switch (ch) {
-    case 7:
+  switch (kControls[ch]) {
+    case Control::kBell:
       // The output never waits for the bell.
       machine_.speaker().Bell(kBellHz, kBellMs, machine_.clock().Now());
       break;
-    case 8:
+    case Control::kBackspace:
       // Back over the start of a row goes to column 1 of the row above, not to
       // its end; nothing is erased.
       if (--column_ < 1) {
@@ -112,15 +146,14 @@ void Capture::ConsoleChar(std::uint8_t ch) {
         if (row_ > 1) --row_;
       }
       break;
-    case 10:
+    case Control::kLineFeed:
       OutputLineFeed();
       break;
-    case 13:
+    case Control::kReturn:
       LineCompleted();
       column_ = 1;
       break;
-    default:
-      // Every other byte, the tab too, is a glyph.
+    case Control::kGlyph:
       TextOf(row_)[static_cast<std::size_t>(column_ - 1)] = static_cast<char>(ch);
       dirty_rows_ |= RowBit(row_);
       if (++column_ > kColumns) {
@@ -129,6 +162,33 @@ void Capture::ConsoleChar(std::uint8_t ch) {
       }
       break;
   }
+}
+
+void Capture::ConsoleBytes(std::string_view bytes) {
+  // Output is mostly glyphs: the row is looked up once per run of them, not once
+  // per byte, and the run is copied whole.
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    if (ControlOf(*at) != Control::kGlyph) {
+      ConsoleChar(static_cast<std::uint8_t>(*at++));
+    } else {
+      at = PutGlyphs(at, end);
+    }
+  }
+}
+
+const char* Capture::PutGlyphs(const char* at, const char* end) {
+  const std::ptrdiff_t count =
+      GlyphRun(at, std::min<std::ptrdiff_t>(kColumns + 1 - column_, end - at));
+  std::memcpy(TextOf(row_).data() + (column_ - 1), at, static_cast<std::size_t>(count));
+  dirty_rows_ |= RowBit(row_);
+  column_ += static_cast<int>(count);
+  if (column_ > kColumns) {
+    column_ = 1;
+    OutputLineFeed();
+  }
+  return at + count;
 }
 
 void Capture::FlushOutput() {

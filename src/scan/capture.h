@@ -62,6 +62,9 @@ class Capture {
   // One character written to the console while capturing: kept in the lines and
   // examined; the window's pixels follow at the next FlushOutput.
   void ConsoleChar(std::uint8_t ch);
+  // What one console write brings, with the same effect as ConsoleChar for each
+  // byte: runs of glyphs are copied into their row at once.
+  void ConsoleBytes(std::string_view bytes);
   // Brings the window's pixels up to date with the lines and the cursor (drawn
   // inverted while output runs). Runs before every frame a host shows, every
   // screenshot, and when the capture stops.
@@ -89,6 +92,9 @@ class Capture {
   using Text = std::array<char, kColumns>;
 
   void OutputLineFeed();
+  // Copies glyphs from `at` on into the cursor's row, up to the row's end, a
+  // control byte or `end`; returns where it stopped.
+  const char* PutGlyphs(const char* at, const char* end);
   void LineCompleted();
   void NoteFoundLine(int row);
   // The row above `row`; blank above row 1.

@@ -2,6 +2,7 @@
 // for the scanners and the disinfector, logging how it was called.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -177,6 +178,28 @@ TEST_F(ScanShell, AnUnattendedScannerRunsToItsEndOnceTheScriptHasRunOut) {
   const auto r = Run("", {"/AUTO=DC,QUIT"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(ReadFile(notes), "SCAN.EXE C:\nNETSCAN.EXE D:\n");
+}
+
+TEST_F(ScanShell, NothingAScannerLeftRunsOnAfterTheShellHasEnded) {
+  // Three nested sessions, each started by the one before, deaf to TERM and HUP;
+  // three runs of the shell.
+  Configure([](ConfigRecord& r) { r.LocalDrives = "C"; });
+  env_.push_back("KORVANE_TESTPROG_SESSIONS_SCAN=3");
+  env_.push_back("KORVANE_TESTPROG_PIDS=" + (dir_ / "pids"));
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    fs::remove(dir_ / "pids");
+    const auto r = Run("", {"/auto=c,quit"});
+    EXPECT_EQ(r.exit_code, 0);
+    std::istringstream pids(ReadFile(dir_ / "pids"));
+    int left = 0;
+    for (long pid = 0; pids >> pid; ++left) {
+      const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+      EXPECT_EQ(stat, "") << pid << " still runs";
+      if (!stat.empty()) kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    EXPECT_EQ(left, 3);
+  }
 }
 
 TEST_F(ScanShell, AProgramQuietPastTheLimitWhileALineWaitsIsEndedAndTheRunFails) {

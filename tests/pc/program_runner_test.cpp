@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "pc/dos/program_keys.h"
@@ -57,6 +61,71 @@ bool Alive(pid_t pid) {
   return close != std::string::npos && stat.compare(close + 2, 1, "Z") != 0;
 }
 
+// The parent of a process, from its stat file; 0 when it is gone.
+pid_t ParentOf(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  return static_cast<pid_t>(std::strtol(stat.c_str() + close + 4, nullptr, 10));
+}
+
+bool IsDescendant(pid_t pid) {
+  for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+    pid = ParentOf(pid);
+    if (pid == getpid()) return true;
+  }
+  return false;
+}
+
+// The /proc files of the runner as the kernel shows them, each path noted as it
+// is opened, with whether it belonged to this process or one of its descendants
+// right then. Without child lists it plays a kernel that keeps none.
+class RecordingProcFiles : public ProcFiles {
+ public:
+  explicit RecordingProcFiles(bool child_lists) : child_lists_(child_lists) {}
+  std::optional<std::string> Read(const std::string& path) const override {
+    Note(path);
+    if (!child_lists_ && path.ends_with("/children")) return std::nullopt;
+    return ProcFiles::Read(path);
+  }
+  std::optional<std::vector<std::string>> List(const std::string& folder) const override {
+    Note(folder);
+    return ProcFiles::List(folder);
+  }
+  mutable std::vector<std::string> opened;
+  mutable std::vector<std::string> strangers;  // of processes outside this one's family
+
+ private:
+  void Note(const std::string& path) const {
+    opened.push_back(path);
+    const std::string_view rest =
+        std::string_view(path).substr(std::min<std::size_t>(6, path.size()));
+    const std::string process(rest.substr(0, rest.find('/')));
+    const bool own =
+        path.starts_with("/proc/") &&
+        (process == "self" || process == std::to_string(getpid()) ||
+         (!process.empty() && process.find_first_not_of("0123456789") == std::string::npos &&
+          IsDescendant(std::stoi(process))));
+    if (!own) strangers.push_back(path);
+  }
+  bool child_lists_;
+};
+
+// A child of this process from before a run: one that lives on, or one that has
+// ended and waits for its owner to reap it.
+pid_t ChildFromBefore(bool ended) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!ended) execl("/bin/sleep", "sleep", "30", nullptr);
+    _exit(7);
+  }
+  if (ended) {
+    siginfo_t info{};
+    waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  }
+  return pid;
+}
+
 class ProgramRunnerTest : public ::testing::Test {
  protected:
   ProgramRunnerTest()
@@ -79,11 +148,29 @@ class ProgramRunnerTest : public ::testing::Test {
     return call;
   }
 
-  std::uint16_t Run(const ProgramCall& call) {
-    ProgramRunner runner(machine_);
+  std::uint16_t Run(const ProgramCall& call, const ProcFiles& files = SystemProcFiles()) {
+    ProgramRunner runner(machine_, files);
     const std::uint16_t code = runner.Run(call);
     EXPECT_TRUE(NoChildLeft());
     return code;
+  }
+
+  // The test program leaving `depth` nested sessions that ignore the hang-up; their
+  // process ids are in the file "pids".
+  ProgramCall LeavingSessions(int depth) {
+    std::filesystem::remove(dir_ / "pids");
+    const std::string name = "SCAN" + std::to_string(depth) + ".EXE";
+    ProgramCall call = Call(std::filesystem::exists(dir_ / name) ? dir_ / name : Install(name));
+    call.environment = {"KORVANE_TESTPROG_SESSIONS=" + std::to_string(depth),
+                        "KORVANE_TESTPROG_PIDS=" + (dir_ / "pids")};
+    call.end_grace_ms = 200;
+    return call;
+  }
+  std::vector<pid_t> LeftSessions() const {
+    std::vector<pid_t> pids;
+    std::istringstream lines(ReadFile(dir_ / "pids"));
+    for (long pid = 0; lines >> pid;) pids.push_back(static_cast<pid_t>(pid));
+    return pids;
   }
 
   // Runs `step` once, at the first tick after the program has printed `text`.
@@ -340,6 +427,126 @@ TEST_F(ProgramRunnerTest, NothingTheProgramStartedOutlivesIt) {
   }
 }
 
+TEST_F(ProgramRunnerTest, NestedSessionsThatIgnoreTheHangUpAreAllEnded) {
+  // Each session started by the one before, in a session of its own, deaf to
+  // TERM and HUP: killing one hands the next on to the shell. Three runs in three.
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(LeavingSessions(3)), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    const std::vector<pid_t> left = LeftSessions();
+    ASSERT_EQ(left.size(), 3u);
+    for (const pid_t pid : left) {
+      EXPECT_FALSE(Alive(pid)) << pid;
+      if (Alive(pid)) kill(pid, SIGKILL);
+    }
+  }
+}
+
+TEST_F(ProgramRunnerTest, ARunLeftByAnErrorEndsTheProgramAndWhatItStarted) {
+  // The program still runs, with a process in a session of its own, when the
+  // output sink fails.
+  WriteFile(dir_ / "busy",
+            "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > pid.new; mv pid.new pid; "
+            "exec /bin/sleep 60' &\nwhile [ ! -s pid ]; do /bin/sleep 0.01; done\n"
+            "echo ready\n/bin/sleep 60\n");
+  chmod((dir_ / "busy").c_str(), 0755);
+  ProgramCall call = Call(dir_ / "busy");
+  call.output = [](std::string_view bytes) {
+    if (bytes.find("ready") != std::string_view::npos) throw std::runtime_error("sink failed");
+  };
+  ProgramRunner runner(machine_);
+  EXPECT_THROW(runner.Run(call), std::runtime_error);
+  EXPECT_TRUE(NoChildLeft());
+  const pid_t pid = std::stoi(ReadFile(dir_ / "pid"));
+  EXPECT_FALSE(Alive(pid));
+  if (Alive(pid)) kill(pid, SIGKILL);
+}
+
+TEST_F(ProgramRunnerTest, ARunReadsTheProcFilesOfItsOwnFamilyOnly) {
+  // With the kernel's child lists and without them; a break makes the runner ask
+  // whether the program catches it.
+  for (const bool lists : {true, false}) {
+    SCOPED_TRACE(lists ? "child lists" : "no child lists");
+    RecordingProcFiles files(lists);
+    ProgramCall call = LeavingSessions(2);
+    call.environment.push_back("KORVANE_TESTPROG_BREAK=1");
+    host_.on_tick = [this, done = false](ProgramPort& port, Millis) mutable {
+      if (done || LeftSessions().size() < 2) return;
+      done = true;
+      port.Break();
+    };
+    ProgramRunner runner(machine_, files);
+    EXPECT_EQ(runner.Run(call), 0);
+    EXPECT_EQ(files.strangers, std::vector<std::string>{});
+    EXPECT_NE(std::find_if(files.opened.begin(), files.opened.end(),
+                           [](const std::string& p) { return p.ends_with("/children"); }),
+              files.opened.end());
+    EXPECT_NE(std::find_if(files.opened.begin(), files.opened.end(),
+                           [](const std::string& p) { return p.ends_with("/status"); }),
+              files.opened.end())
+        << "the break asked nothing of the program";
+    // What left the program's group is out of reach without the lists.
+    for (const pid_t pid : LeftSessions()) {
+      if (lists) {
+        EXPECT_FALSE(Alive(pid)) << pid;
+      }
+      kill(pid, SIGKILL);
+    }
+    while (waitpid(-1, nullptr, 0) > 0) {
+    }
+  }
+}
+
+TEST_F(ProgramRunnerTest, WithoutChildListsTheProgramsGroupIsEndedAndReaped) {
+  // Jobs in the program's own group that ignore the hang-up, one holding the
+  // terminal, one not.
+  for (const std::string job : {"sleep 60", "sleep 60 </dev/null >/dev/null 2>&1"}) {
+    SCOPED_TRACE(job);
+    WriteFile(dir_ / "leave", "#!/bin/sh\ntrap '' HUP\n/bin/" + job + " &\necho $! > pid\n");
+    chmod((dir_ / "leave").c_str(), 0755);
+    ProgramCall call = Call(dir_ / "leave");
+    call.end_grace_ms = 200;
+    RecordingProcFiles files(false);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(call, files), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    const pid_t pid = std::stoi(ReadFile(dir_ / "pid"));
+    EXPECT_FALSE(Alive(pid));
+    if (Alive(pid)) kill(pid, SIGKILL);
+  }
+}
+
+TEST_F(ProgramRunnerTest, ChildrenFromBeforeTheRunAreNeverTouched) {
+  WriteFile(dir_ / "leave",
+            "#!/bin/sh\n/bin/sleep 60 &\n(trap '' HUP; exec /bin/sleep 60) &\n/bin/sleep 0.1\n");
+  chmod((dir_ / "leave").c_str(), 0755);
+  for (const bool lists : {true, false}) {
+    for (const bool ended : {false, true}) {
+      SCOPED_TRACE(std::string(lists ? "child lists" : "no child lists") +
+                   (ended ? ", an ended child" : ", a live child"));
+      const pid_t before = ChildFromBefore(ended);
+      RecordingProcFiles files(lists);
+      ProgramRunner runner(machine_, files);
+      // It leaves a job that ends at the hang-up, and one that is killed.
+      ProgramCall call = Call(dir_ / "leave");
+      call.end_grace_ms = 200;
+      EXPECT_EQ(runner.Run(call), 0);
+      EXPECT_EQ(Alive(before), !ended);
+      // Not reaped by the run: its status is still its owner's to collect.
+      int status = 0;
+      if (!ended) kill(before, SIGKILL);
+      EXPECT_EQ(waitpid(before, &status, 0), before);
+      if (ended) {
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+      }
+      while (waitpid(-1, nullptr, 0) > 0) {
+      }
+    }
+  }
+}
+
 TEST(ProgramRunnerHeadless, ScriptLinesForTheProgramReachIt) {
   TempDir dir;
   const std::string program = dir / "SCAN.EXE";
@@ -396,6 +603,58 @@ TEST(ProgramKeys, KeyWordsBecomeTerminalBytes) {
   EXPECT_TRUE(IsBreakKey(0x2E03));
   EXPECT_TRUE(IsBreakKey(0x0000));
   EXPECT_FALSE(IsBreakKey(0x2E63));
+}
+
+// /proc as a table of paths: a file's text, or a folder's names.
+class TableProcFiles : public ProcFiles {
+ public:
+  std::optional<std::string> Read(const std::string& path) const override {
+    const auto at = files.find(path);
+    if (at == files.end()) return std::nullopt;
+    return at->second;
+  }
+  std::optional<std::vector<std::string>> List(const std::string& folder) const override {
+    const auto at = folders.find(folder);
+    if (at == folders.end()) return std::nullopt;
+    return at->second;
+  }
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::vector<std::string>> folders;
+};
+
+TEST(ProgramSession, OwnChildrenComeFromTheChildListOfEveryThread) {
+  const std::string self = std::to_string(getpid());
+  const std::string task = "/proc/self/task/";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::optional<std::vector<pid_t>> children;
+  };
+  const Case cases[] = {
+      {"every thread's list",
+       {{task + self + "/children", "12 13 "}, {task + "77/children", "14"}},
+       std::vector<pid_t>{12, 13, 14}},
+      {"a thread that ended meanwhile", {{task + self + "/children", ""}}, std::vector<pid_t>{}},
+      {"a kernel without child lists", {{task + "77/children", "14"}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableProcFiles files;
+    files.folders["/proc/self/task"] = {self, "77"};
+    files.files = c.files;
+    EXPECT_EQ(OwnChildren(files), c.children);
+  }
+  EXPECT_EQ(OwnChildren(TableProcFiles{}), std::nullopt);
+}
+
+TEST(ProgramSession, StartTimeIsReadPastACommandNameWithBlanksAndParentheses) {
+  TableProcFiles files;
+  files.files["/proc/42/stat"] =
+      "42 (a) b (c) S 1 42 42 0 -1 4194560 99 0 0 0 0 0 0 0 20 0 1 0 123456 1000 1";
+  files.files["/proc/43/stat"] = "43 (cut) S 1 43";
+  EXPECT_EQ(StartTime(files, 42), 123456u);
+  EXPECT_EQ(StartTime(files, 43), std::nullopt);
+  EXPECT_EQ(StartTime(files, 44), std::nullopt);
 }
 
 TEST(ProgramSession, CaughtSignalsAreReadFromTheStatusMask) {

@@ -244,6 +244,62 @@ TEST(CaptureBell, RingsAThousandHertzFor385MillisecondsWithoutHoldingTheOutput) 
   EXPECT_EQ(host.tones, (std::vector<unsigned>{1000, 0, 1000}));
 }
 
+// A capture on a machine of its own that records the tones it rings.
+struct BellCapture {
+  explicit BellCapture(const std::string& folder)
+      : machine(pc::MachineProfile{}, pc::Clock(pc::DateTime{}), host,
+                pc::DosSetup{folder, {}, {}}) {}
+  ToneHost host;
+  pc::Machine machine;
+  Capture capture{machine};
+};
+
+TEST(CaptureRuns, WritesOfAnySizeCaptureWhatByteByByteOutputDoes) {
+  std::string scrolls;
+  for (int i = 0; i < 40; ++i) scrolls += "C:\\F" + std::to_string(i) + ".EXE\a ok\r\n";
+  const struct {
+    const char* name;
+    std::string output;
+  } cases[] = {
+      {"wrap at column 80", std::string(79, 'a') + "bc" + std::string(160, 'd') + "\r\n" +
+                                std::string(80, 'e') + "\r\nf"},
+      {"lines ended by CR only", "C:\\X.EXE checking\rC:\\X.EXE ok\r  Found [V]\rnext\r"},
+      {"backspace across rows",
+       "abc\r\n\b\bx" + std::string(85, 'z') + std::string(90, '\b') + "Q\r\n"},
+      {"bells and scrolls", scrolls + "C:\\A.EXE\r\n  Found [JERU]\r\n^C\r\n\a"},
+      {"every byte value",
+       [] {
+         std::string all;
+         for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+         return all + all;
+       }()},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t write : {1u, 2u, 3u, 79u, 80u, 81u, 4096u}) {
+      SCOPED_TRACE(std::string(c.name) + ", writes of " + std::to_string(write));
+      TempDir dir;
+      BellCapture runs(dir.path());
+      BellCapture bytes(dir.path());
+      runs.capture.StartCapture(true, "C:");
+      bytes.capture.StartCapture(true, "C:");
+      for (std::size_t at = 0; at < c.output.size(); at += write) {
+        runs.machine.ConsoleWrite(std::string_view(c.output).substr(at, write));
+      }
+      for (const char ch : c.output) bytes.capture.ConsoleChar(static_cast<std::uint8_t>(ch));
+      for (int row = 1; row <= Capture::kRows; ++row) {
+        EXPECT_EQ(runs.capture.Line(row), bytes.capture.Line(row)) << "row " << row;
+      }
+      EXPECT_EQ(runs.capture.Column(), bytes.capture.Column());
+      EXPECT_EQ(runs.capture.Row(), bytes.capture.Row());
+      EXPECT_EQ(runs.capture.BreakSeen(), bytes.capture.BreakSeen());
+      EXPECT_EQ(runs.capture.Queue().Entries(), bytes.capture.Queue().Entries());
+      EXPECT_EQ(runs.host.tones, bytes.host.tones);
+      runs.capture.StopCapture();
+      bytes.capture.StopCapture();
+    }
+  }
+}
+
 TEST_F(CaptureTest, OutputOutsideACaptureGoesToTheConsole) {
   Run("inside\r\n");
   tm_.machine->ConsoleWrite("outside\r\n");

@@ -4,15 +4,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 
 #include "pc/dos/program_keys.h"
+#include "pc/dos/program_leftovers.h"
 #include "pc/dos/program_session.h"
 #include "pc/dos/program_spawn.h"
 #include "pc/machine.h"
@@ -26,6 +29,11 @@ constexpr int kPollMs = 10;
 constexpr Millis kTickEveryMs = 15;
 // Output read in one go before the host gets its tick.
 constexpr std::size_t kReadBurst = 64 * 1024;
+// Less than a quarter of what the terminal hands over at most in one read.
+constexpr std::size_t kSmallRead = 1024;
+// How long the rounds of killing what a program left may take before the run
+// gives up on what is out of reach (a process blocked in the kernel).
+constexpr Millis kKillBoundMs = 2000;
 
 // What an EXIT line becomes: the line's kill character (Ctrl-U), then the
 // command in lower case.
@@ -41,15 +49,17 @@ Millis RealNow() {
 // One run of a program: the loop that watches it, and the port the host types to.
 class RunningProgram : public ProgramPort {
  public:
-  // `children_before`: this process's children when the program started; any
-  // other child found later is one of the program's, left to this process.
   RunningProgram(Machine& machine, const ProgramCall& call, const SpawnedProgram& program,
-                 std::vector<pid_t> children_before)
+                 Leftovers& leftovers, const ProcFiles& files)
       : machine_(machine),
         call_(call),
         pid_(program.pid),
         master_(program.master),
-        children_before_(std::move(children_before)) {}
+        leftovers_(leftovers),
+        files_(files),
+        // Readable once the program has ended, so the watch wakes for its end at
+        // once; without it (an older kernel) the end is asked after each poll.
+        exit_fd_(static_cast<int>(syscall(SYS_pidfd_open, program.pid, 0))) {}
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
@@ -57,14 +67,8 @@ class RunningProgram : public ProgramPort {
   // host), nothing of the program outlives it.
   ~RunningProgram() override {
     if (!exited_) kill(pid_, SIGKILL);
-    SignalLeftovers(SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    // What was left to this process is reaped as well.
-    for (const pid_t child : Orphans(true)) {
-      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }
+    leftovers_.EndAll(kKillBoundMs);
+    if (exit_fd_ >= 0) close(exit_fd_);
     close(master_);
   }
 
@@ -92,7 +96,7 @@ class RunningProgram : public ProgramPort {
     }
     // DOS echoed "^C" and a line end first, whoever handles the break.
     Deliver("^C\r\n");
-    if (ProcessCatchesSignal(pid_, SIGINT)) {
+    if (ProcessCatchesSignal(files_, pid_, SIGINT)) {
       // As a terminal would: the foreground group, so helpers it started hear it too.
       // The echo stays: the program was broken off.
       const pid_t group = tcgetpgrp(master_);
@@ -107,8 +111,7 @@ class RunningProgram : public ProgramPort {
     if (end_requested_) return;
     end_requested_ = true;
     end_deadline_ = RealNow() + call_.end_grace_ms;
-    SignalSession(pid_, SIGHUP);
-    SignalSession(pid_, SIGCONT);  // a stopped program must see its hang-up
+    SignalProgram({SIGHUP, SIGCONT});  // a stopped program must see its hang-up
   }
 
   // What the user typed: sent on, the line followed for EXIT.
@@ -187,21 +190,28 @@ class RunningProgram : public ProgramPort {
       converted_.push_back('\r');
       from = at;
     }
+    // Every LF came after a CR: the bytes go on as they were read, uncopied.
+    if (converted_.empty()) {
+      Deliver(bytes);
+      return;
+    }
     converted_.append(bytes.substr(from));
     Deliver(converted_);
   }
 
   void ReadOutput() {
-    char buffer[4096];
     std::size_t total = 0;
     while (total < kReadBurst) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
+      const ssize_t n = read(master_, read_buffer_.data(), read_buffer_.size());
       if (n > 0) {
         total += static_cast<std::size_t>(n);
-        DeliverOutput(std::string_view(buffer, static_cast<std::size_t>(n)));
+        DeliverOutput(std::string_view(read_buffer_.data(), static_cast<std::size_t>(n)));
         // Quiet is counted from when the shell has taken the output, so that slow
         // handling of a large block never looks like a program gone quiet.
         last_output_ = RealNow();
+        // A small read: the shell has caught up with a program that writes little
+        // at a time, and another read would only find the terminal empty.
+        if (static_cast<std::size_t>(n) < kSmallRead) return;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -234,68 +244,64 @@ class RunningProgram : public ProgramPort {
            info.si_pid == pid_;
   }
 
-  // Children of this process that the program left behind (this process is the
-  // subreaper of its programs, so whatever they started and left comes here,
-  // also from another session); with `ended_too` also those waiting to be reaped.
-  std::vector<pid_t> Orphans(bool ended_too = false) const {
-    std::vector<pid_t> orphans;
-    for (const pid_t child : ChildrenOf(getpid(), ended_too)) {
-      if (child != pid_ && std::find(children_before_.begin(), children_before_.end(), child) ==
-                               children_before_.end()) {
-        orphans.push_back(child);
-      }
-    }
-    return orphans;
+  // The running program: its group and the terminal's foreground group (a job
+  // it started), and anything it left so far.
+  void SignalProgram(std::initializer_list<int> signals) const {
+    leftovers_.Signal(signals);
+    const pid_t group = tcgetpgrp(master_);
+    if (group <= 0 || group == pid_) return;
+    for (const int signo : signals) killpg(group, signo);
   }
-
-  // Everything the program left: its session, and what was left to this process.
-  void SignalLeftovers(int signo) const {
-    SignalSession(pid_, signo);
-    for (const pid_t orphan : Orphans()) kill(orphan, signo);
-  }
-  bool LeftoversGone() const { return SessionMembers(pid_).empty() && Orphans().empty(); }
 
   // The program has ended: what it left running is hung up, and killed after the
   // grace period. Returns whether the run is over.
   bool AfterExit(Millis now) {
+    // What has ended is reaped first: with nothing left, the hang-up reaches the
+    // program's own group only, and no list is read for it.
+    const bool remain = leftovers_.Remain();
     if (!hung_up_leftovers_) {
       hung_up_leftovers_ = true;
       leftover_deadline_ = now + call_.end_grace_ms;
-      SignalLeftovers(SIGHUP);
-      SignalLeftovers(SIGCONT);
+      leftovers_.Signal({SIGHUP, SIGCONT});
     }
-    if (eof_ && LeftoversGone()) return true;
-    if (now < leftover_deadline_) return false;
-    if (!killed_leftovers_) {
-      killed_leftovers_ = true;
-      leftover_deadline_ = now + call_.end_grace_ms;
-      SignalLeftovers(SIGKILL);
-      return false;
+    if (eof_ && !remain) return true;
+    if (!killing_leftovers_) {
+      if (now < leftover_deadline_) return false;
+      killing_leftovers_ = true;
+      leftover_deadline_ = now + kKillBoundMs;
     }
-    // Whatever still holds the terminal is neither in the session nor left here.
-    return true;
+    // A round: each process killed hands its children on to this process, for the
+    // next round, until none is left.
+    leftovers_.Signal({SIGKILL});
+    // Past the bound, whatever still holds the terminal is out of reach.
+    return now >= leftover_deadline_;
   }
 
   Machine& machine_;
   const ProgramCall& call_;
   const pid_t pid_;
   const int master_;
-  const std::vector<pid_t> children_before_;
+  Leftovers& leftovers_;
+  const ProcFiles& files_;
+  const int exit_fd_;
   std::string pending_input_;
   std::string typed_line_;     // typed since the last line end
   bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
   bool after_cr_ = false;      // the last byte delivered was a CR
   std::string converted_;
+  // As much as the terminal holds, in one read when it is there.
+  std::array<char, 16 * 1024> read_buffer_;
   bool exited_ = false;
   bool eof_ = false;
   bool end_requested_ = false;
   bool killed_ = false;
   bool hung_up_leftovers_ = false;
-  bool killed_leftovers_ = false;
+  bool killing_leftovers_ = false;
   Millis end_deadline_ = 0;
   Millis leftover_deadline_ = 0;
   Millis last_output_ = RealNow();
   Millis last_tick_ = RealNow();
+  Millis last_exit_check_ = RealNow();
 };
 
 void RunningProgram::Watch() {
@@ -304,19 +310,34 @@ void RunningProgram::Watch() {
     if (!end_requested_ && host.CloseRequested()) End();
     if (end_requested_ && !killed_ && !exited_ && RealNow() >= end_deadline_) {
       killed_ = true;
-      SignalSession(pid_, SIGKILL);
+      SignalProgram({SIGKILL});
       kill(pid_, SIGKILL);
     }
-    pollfd fd{master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)), 0};
-    // Once the terminal is closed there is nothing to poll; only the end is awaited.
-    const int ready = poll(eof_ ? nullptr : &fd, eof_ ? 0 : 1, kPollMs);
+    // Once the terminal is closed there is nothing to read; only the end is awaited.
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    const bool watch_terminal = !eof_;
+    if (watch_terminal) {
+      fds[count++] = {master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)),
+                      0};
+    }
+    const bool watch_end = !exited_ && exit_fd_ >= 0;
+    if (watch_end) fds[count++] = {exit_fd_, POLLIN, 0};
+    const int ready = poll(fds.data(), count, kPollMs);
+    bool ask_end = !watch_end;  // without the descriptor, after every poll
     if (ready > 0) {
-      if (fd.revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
-      if (fd.revents & POLLOUT) FlushInput();
+      const short revents = watch_terminal ? fds[0].revents : 0;
+      if (revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
+      if (revents & POLLOUT) FlushInput();
+      if (watch_end && fds[count - 1].revents != 0) ask_end = true;
     }
     const Millis now = RealNow();
     machine_.speaker().Update(machine_.clock().Now());  // a bell the output rang ends in time
-    if (!exited_) exited_ = LeaderExited();
+    // While output flows the program's end is asked after once a tick, not once a read.
+    if (!exited_ && (ask_end || ready <= 0 || now - last_exit_check_ >= kTickEveryMs)) {
+      last_exit_check_ = now;
+      exited_ = LeaderExited();
+    }
     if (exited_ && AfterExit(now)) return;
     if (ready == 0 || now - last_tick_ >= kTickEveryMs) {
       last_tick_ = now;
@@ -343,10 +364,11 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   // What a program starts and leaves behind (in a session of its own too) comes
   // to this process, to be ended with the program's run.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  std::vector<pid_t> children_before = ChildrenOf(getpid(), true);
+  Leftovers leftovers(files_);
   SpawnedProgram spawned;
   if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
-  RunningProgram program(machine_, call, spawned, std::move(children_before));
+  leftovers.Started(spawned.pid);
+  RunningProgram program(machine_, call, spawned, leftovers, files_);
   running_ = &program;
   struct Forget {
     RunningProgram*& running;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/dos/program_session.h"
 
 namespace pc {
 
@@ -50,7 +51,9 @@ struct ProgramCall {
 
 class ProgramRunner {
  public:
-  explicit ProgramRunner(Machine& machine) : machine_(machine) {}
+  // `files`: where the kernel's lists of this process's children are read.
+  explicit ProgramRunner(Machine& machine, const ProcFiles& files = SystemProcFiles())
+      : machine_(machine), files_(files) {}
   ProgramRunner(const ProgramRunner&) = delete;
   ProgramRunner& operator=(const ProgramRunner&) = delete;
 
@@ -74,6 +77,7 @@ class ProgramRunner {
 
  private:
   Machine& machine_;
+  const ProcFiles& files_;
   RunningProgram* running_ = nullptr;
 };
 

@@ -1,80 +1,87 @@
 #include "pc/dos/program_session.h"
 
 #include <dirent.h>
-#include <signal.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <sstream>
-#include <string>
 
 namespace pc {
-namespace {
 
-std::string ReadProcFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::optional<std::string> ProcFiles::Read(const std::string& path) const {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      close(fd);
+      if (n < 0) return std::nullopt;
+      return text;
+    }
+  }
 }
 
-struct ProcessLinks {
-  pid_t parent = -1;
-  pid_t session = -1;
-  bool live = false;  // not ended and waiting to be reaped
-};
+std::optional<std::vector<std::string>> ProcFiles::List(const std::string& folder) const {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
 
-// The parent and the session of a process from /proc/PID/stat: the fourth and
-// sixth fields, counted after the command name in parentheses (which may itself
-// hold blanks and parentheses).
-std::optional<ProcessLinks> LinksOf(const std::string& stat) {
-  const auto close = stat.rfind(')');
+const ProcFiles& SystemProcFiles() {
+  static const ProcFiles files;
+  return files;
+}
+
+std::optional<std::vector<pid_t>> OwnChildren(const ProcFiles& files) {
+  const auto threads = files.List("/proc/self/task");
+  if (!threads) return std::nullopt;
+  const std::string self = std::to_string(getpid());
+  std::vector<pid_t> children;
+  bool listed = false;
+  for (const std::string& thread : *threads) {
+    const auto list = files.Read("/proc/self/task/" + thread + "/children");
+    // A thread may end between the folder and its list; the main thread cannot,
+    // so its list alone tells whether the kernel keeps them.
+    if (!list) {
+      if (thread == self) return std::nullopt;
+      continue;
+    }
+    listed = listed || thread == self;
+    std::istringstream words(*list);
+    for (long pid = 0; words >> pid;) children.push_back(static_cast<pid_t>(pid));
+  }
+  if (!listed) return std::nullopt;
+  return children;
+}
+
+std::optional<unsigned long long> StartTime(const ProcFiles& files, pid_t child) {
+  const auto stat = files.Read("/proc/" + std::to_string(child) + "/stat");
+  if (!stat) return std::nullopt;
+  // The command name in parentheses may itself hold blanks and parentheses; the
+  // start time is the 20th field after it.
+  const auto close = stat->rfind(')');
   if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 1));
-  std::string state;
-  long parent = 0, group = 0, session = -1;
-  fields >> state >> parent >> group >> session;
-  if (!fields) return std::nullopt;
-  return ProcessLinks{static_cast<pid_t>(parent), static_cast<pid_t>(session),
-                      state != "Z" && state != "X"};
-}
-
-// Every process for which `wanted` holds.
-template <typename Wanted>
-std::vector<pid_t> Processes(Wanted wanted) {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (!proc) return found;
-  while (const dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0') continue;
-    const auto links = LinksOf(ReadProcFile("/proc/" + std::string(entry->d_name) + "/stat"));
-    if (links && wanted(*links)) found.push_back(static_cast<pid_t>(pid));
+  std::istringstream fields(stat->substr(close + 1));
+  std::string field;
+  for (int i = 0; i < 19 && fields >> field; ++i) {
   }
-  closedir(proc);
-  return found;
-}
-
-}  // namespace
-
-std::vector<pid_t> SessionMembers(pid_t session) {
-  return Processes([session](const ProcessLinks& p) { return p.live && p.session == session; });
-}
-
-std::vector<pid_t> ChildrenOf(pid_t parent, bool ended_too) {
-  return Processes(
-      [=](const ProcessLinks& p) { return (p.live || ended_too) && p.parent == parent; });
-}
-
-int SignalSession(pid_t session, int signo) {
-  int count = 0;
-  for (const pid_t pid : SessionMembers(session)) {
-    if (kill(pid, signo) == 0) ++count;
-  }
-  return count;
+  unsigned long long start = 0;
+  if (!(fields >> start)) return std::nullopt;
+  return start;
 }
 
 bool StatusCatchesSignal(std::string_view status, int signo) {
@@ -86,8 +93,9 @@ bool StatusCatchesSignal(std::string_view status, int signo) {
   return (bits >> (signo - 1)) & 1U;
 }
 
-bool ProcessCatchesSignal(pid_t pid, int signo) {
-  return StatusCatchesSignal(ReadProcFile("/proc/" + std::to_string(pid) + "/status"), signo);
+bool ProcessCatchesSignal(const ProcFiles& files, pid_t program, int signo) {
+  const auto status = files.Read("/proc/" + std::to_string(program) + "/status");
+  return status && StatusCatchesSignal(*status, signo);
 }
 
 }  // namespace pc
