@@ -41,8 +41,23 @@ bool Reads(OpenMode mode) {
   return mode != OpenMode::kWrite;
 }
 
-// The random part of a staged file's name.
+// The random part of a staged file's name while it is being written.
 constexpr std::size_t kStagedSuffixLength = 6;
+// The ending a staged file gets once it is whole and synced, while it is copied
+// over a file with further names: it can never be the name of a half-written one.
+constexpr std::string_view kWholeStagedEnding = ".whole";
+
+std::string WholeStagedName(const std::string& folder, const std::string& name) {
+  return JoinHostPath(folder, "." + name + std::string(kWholeStagedEnding));
+}
+
+// Makes a rename in `folder` last past a crash of the machine.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
 
 bool DiskFull(int err) {
   return err == ENOSPC || err == EDQUOT || err == EFBIG;
@@ -236,7 +251,25 @@ DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
 void Dos::RemoveStagedLeftovers(std::string_view path) {
   const auto r = Resolve(path);
   if (!r.ok() || r.value.device != DosDevice::kNone) return;
-  const auto [folder, name] = SplitHostPath(r.value.host);
+  std::string target = r.value.host;
+  // Staged files lie beside the file a link names.
+  if (char* real = realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  const auto [folder, name] = SplitHostPath(target);
+  // A whole copy whose in-place copy a kill interrupted: the file may be torn,
+  // so the whole contents go over it now, and only then is the copy dropped.
+  const std::string whole = WholeStagedName(folder, name);
+  struct stat whole_st {};
+  if (lstat(whole.c_str(), &whole_st) == 0 && S_ISREG(whole_st.st_mode)) {
+    struct stat target_st {};
+    if (lstat(target.c_str(), &target_st) != 0) {
+      if (rename(whole.c_str(), target.c_str()) == 0) SyncFolder(folder);
+    } else if (CopyWholeInPlace(whole, target) == kNone) {
+      unlink(whole.c_str());
+    }
+  }
   // The names CreateStaged makes: "." + name + "." and six characters.
   const std::string prefix = "." + name + ".";
   DIR* dir = opendir(folder.c_str());
@@ -399,8 +432,11 @@ std::uint16_t Dos::Close(DosHandle h) {
   }
   if (!f->staged_temp.empty()) {
     if (f->staged_in_place) {
-      if (error == kNone) error = PutStagedInPlace(*f);
-      unlink(f->staged_temp.c_str());
+      if (error == kNone) {
+        error = PutStagedInPlace(*f);
+      } else {
+        unlink(f->staged_temp.c_str());
+      }
     } else {
       if (error == kNone && rename(f->staged_temp.c_str(), f->staged_target.c_str()) != 0) {
         error = FromErrno(errno, true);
@@ -413,9 +449,26 @@ std::uint16_t Dos::Close(DosHandle h) {
 }
 
 std::uint16_t Dos::PutStagedInPlace(const OpenFile& f) {
-  const int from = open(f.staged_temp.c_str(), O_RDONLY | O_CLOEXEC);
+  // Whole and synced, the copy gets the name that says so before the target is
+  // touched: a kill during the copy below leaves it for the next start to finish.
+  const auto [folder, name] = SplitHostPath(f.staged_target);
+  const std::string whole = WholeStagedName(folder, name);
+  if (rename(f.staged_temp.c_str(), whole.c_str()) != 0) {
+    const std::uint16_t error = FromErrno(errno, true);
+    unlink(f.staged_temp.c_str());
+    return error;
+  }
+  SyncFolder(folder);
+  const std::uint16_t error = CopyWholeInPlace(whole, f.staged_target);
+  // A failed copy leaves the whole contents beside the file, for the next start.
+  if (error == kNone) unlink(whole.c_str());
+  return error;
+}
+
+std::uint16_t Dos::CopyWholeInPlace(const std::string& whole, const std::string& target) {
+  const int from = open(whole.c_str(), O_RDONLY | O_CLOEXEC);
   if (from < 0) return FromErrno(errno, false);
-  const int to = open(f.staged_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int to = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
   if (to < 0) {
     const std::uint16_t error = FromErrno(errno, true);
     close(from);

@@ -110,7 +110,9 @@ class Dos {
   // file stays as it was. A name that is a symbolic link keeps being one: the
   // new contents replace the file it names. A file with other names (hard
   // links) keeps them: it is written over in place at the close, once the new
-  // contents are whole; a failure then leaves it part-written.
+  // contents are whole and synced under a name of their own; they stay under that
+  // name until the file is whole, so a failure or a kill during the copy leaves
+  // them for RemoveStagedLeftovers to finish.
   // A file that exists keeps its mode; a new one is made with `access`.
   DosResult<DosHandle> CreateStaged(std::string_view path,
                                     NewFileAccess access = NewFileAccess::kShared);
@@ -118,8 +120,9 @@ class Dos {
   // use, even by a link, is refused with 80, so nothing is written through a
   // link planted at the name.
   DosResult<DosHandle> CreateNew(std::string_view path);
-  // Removes what staged creations of `path` left behind when the process was
-  // killed before closing them.
+  // Settles what staged creations of `path` left behind when the process was
+  // killed: a whole copy interrupted while it was copied in place is put in
+  // place, half-written copies are removed.
   void RemoveStagedLeftovers(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
@@ -204,6 +207,8 @@ class Dos {
                                   NewFileAccess access = NewFileAccess::kShared);
   // Puts a staged file's whole contents in place at its close; a DOS error code.
   static std::uint16_t PutStagedInPlace(const OpenFile& f);
+  // Copies the whole staged file `whole` over `target` in place and syncs it.
+  static std::uint16_t CopyWholeInPlace(const std::string& whole, const std::string& target);
   OpenFile* FileOf(DosHandle h);
 
   const MachineProfile& profile_;
