@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "pc/dos/host_folder.h"
 
@@ -18,9 +19,12 @@ using namespace dos_error;
 
 namespace {
 
-std::string WorkingFolder() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+// C:'s folder: the start folder given, else the working folder. One that is
+// gone is refused before the start (UseInstalledLayout); never "/" in its place.
+std::string StartFolder(const DosSetup& setup) {
+  if (!setup.start_folder.empty()) return setup.start_folder;
+  if (auto folder = WorkingFolder()) return *folder;
+  throw std::runtime_error("the folder the program was started in no longer exists");
 }
 
 int OpenFlags(OpenMode mode) {
@@ -69,7 +73,7 @@ Dos::Dos(const MachineProfile& profile, Clock& clock, const DosSetup& setup, Con
     : profile_(profile),
       clock_(clock),
       console_(std::move(console)),
-      drives_(setup.start_folder.empty() ? WorkingFolder() : setup.start_folder, setup.drives) {
+      drives_(StartFolder(setup), setup.drives) {
   handles_[kStdIn].kind = Kind::kInput;
   handles_[kStdIn].mode = OpenMode::kRead;
   handles_[kStdOut].kind = Kind::kConsole;
@@ -167,7 +171,9 @@ std::optional<std::string> Dos::HostPathOf(std::string_view dos_path) const {
 
 std::optional<std::string> Dos::DosPathOf(const std::string& host_path) const {
   if (host_path.empty() || host_path[0] == '/') return drives_.DosFormOf(host_path);
-  return drives_.DosFormOf(JoinHostPath(WorkingFolder(), host_path));
+  const auto working = WorkingFolder();
+  if (!working) return std::nullopt;
+  return drives_.DosFormOf(JoinHostPath(*working, host_path));
 }
 
 // --- files
