@@ -51,7 +51,9 @@ bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys
       }
     } while (keys.KeyCode != kcEnter && keys.KeyCode != kcEsc);
     if (keys.KeyCode == kcEnter) {
-      accepted = typed == expected || (master && WeightedChecksum(typed) == *master);
+      // A bare Enter is no attempt at the master value (its checksum would be 0).
+      accepted =
+          typed == expected || (master && !typed.empty() && WeightedChecksum(typed) == *master);
     }
   } while (keys.KeyCode != kcEsc && !accepted);
   dialogs.CloseMessageBox();
