@@ -183,7 +183,7 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
 }
 
-TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicks) {
+TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicksOnItsCells) {
   Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
   std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");
   std::vector<std::string> rows = terminal.Screen();
@@ -197,6 +197,9 @@ TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAnd
   screen = terminal.WaitFor("F4:Scan Drive");  // the quick-key boxes' last row, row 24
   EXPECT_EQ(Find(screen, "needs a terminal"), std::string::npos) << screen;
 
+  // Reports of a fourth button, of cell 0 and of the older form below cell 1 are
+  // passed over: the shell goes on (the sanitizer build ended it on the first).
+  terminal.Keys({"-l", "\x1B[<3;10;10M\x1B[<0;0;0M\x1B[M\x01\x01\x01"});
   // A click on the title "Quit", as the terminal reports it (SGR, counted from 1).
   const std::string top = terminal.Screen().at(0);
   const std::size_t quit = Find(top, "Quit");

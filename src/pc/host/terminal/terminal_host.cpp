@@ -326,15 +326,15 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
       return;
     case TerminalInput::Kind::kMouse: {
       if (!mouse_) return;
-      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre.
-      if (input.column >= CellScreen::kColumns || input.row >= CellScreen::kRows) return;
+      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre
+      // (the decoder gives no other cells).
       const int x = input.column * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       const int y = input.row * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       Mouse& mouse = machine_->mouse();
       mouse.HostMoved(x, y);
       if (input.button == -2) {
         buttons_ = 0;
-      } else if (input.button >= 0) {
+      } else if (input.button >= 0 && input.button <= 2) {
         static constexpr std::uint16_t kBits[3] = {kMouseLeft, kMouseMiddle, kMouseRight};
         const std::uint16_t bit = kBits[input.button];
         buttons_ = input.pressed ? static_cast<std::uint16_t>(buttons_ | bit)
