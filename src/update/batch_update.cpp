@@ -119,6 +119,12 @@ int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, 
     output.EndLine();
     std::fputs(RunErrorReport(e, "\n").c_str(), err);
     return 1;
+  } catch (const pc::CloseRequest&) {
+    // An end signal: the configuration file stays as it was.
+    steps.DropScratch();
+    output.EndLine();
+    std::fputs("korvane-update: ended by a signal before the update was done\n", err);
+    return 1;
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Reading a DOS text file line by line: lines end at LF (a CR before it is
 // dropped), Ctrl-Z ends the text, and a line longer than a short string keeps
-// its first 255 characters (the rest of it is skipped).
+// its first 255 characters (the rest of it is skipped). The text ends where the
+// file ended when the reader was made: a device or a pipe (/dev/zero named as
+// the configuration file) gives no text instead of an endless line. An end
+// signal stops the reading (pc::CloseRequest), as it ends every wait.
 
 #include <array>
 #include <cstdint>
@@ -15,7 +18,7 @@ namespace korvane::update {
 class TextLineReader {
  public:
   // `file` is open for reading; the reader takes it from its current position.
-  explicit TextLineReader(text::DosFile& file) : file_(file) {}
+  explicit TextLineReader(text::DosFile& file);
 
   // The next line, or nothing at the end of the text.
   std::optional<std::string> ReadLine();
@@ -29,6 +32,7 @@ class TextLineReader {
   std::uint32_t pos_ = 0;
   std::uint32_t size_ = 0;
   bool ended_ = false;  // end of file or Ctrl-Z reached
+  std::uint32_t left_;  // bytes of the file still to be read
 };
 
 }  // namespace korvane::update

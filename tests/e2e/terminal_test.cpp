@@ -2,6 +2,7 @@
 // them and reads what the terminal shows. Skipped where tmux is missing.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +70,12 @@ class Terminal {
     if (screen.find(text) == std::string::npos)
       ADD_FAILURE() << "no \"" << text << "\" on\n" << screen;
     return screen;
+  }
+  // A tmux format (#{...}) of the pane.
+  std::string Format(const std::string& format) {
+    std::string value = Tmux({"display-message", "-p", "-t", "0", format}).out;
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
   }
   // The process id of the program the shell in the pane runs.
   int ProgramPid() {
@@ -183,7 +190,8 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
 }
 
-TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicksOnItsCells) {
+TEST_F(TerminalShell,
+       ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicksOnItsCells) {
   Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
   std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");
   std::vector<std::string> rows = terminal.Screen();
@@ -210,6 +218,24 @@ TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAnd
   terminal.Keys({"y"});
   screen = terminal.WaitFor(kEnded);
   EXPECT_EQ(Find(screen, "Korvane EGA"), std::string::npos) << screen;  // --quiet
+}
+
+TEST_F(TerminalShell, ACrashLeavesTheTerminalAsItWasFound) {
+  for (const int signal_number : {SIGABRT, SIGSEGV}) {
+    // After the program, the pane's shell prints the terminal's modes that matter.
+    Terminal terminal(dir_.path(), 80, 25,
+                      Shell() +
+                          "; echo modes: $(stty -a | tr ' ;' '\\n\\n' | "
+                          "grep -x -e -isig -e isig -e -icanon -e icanon -e -echo -e echo)");
+    terminal.WaitFor("Version 3.00");
+    EXPECT_EQ(terminal.Format("#{alternate_on} #{mouse_sgr_flag}"), "1 1");
+    kill(terminal.ProgramPid(), signal_number);
+    const std::string screen = terminal.WaitFor(kEnded);
+    EXPECT_NE(Find(screen, "modes: isig icanon echo\n"), std::string::npos) << signal_number << "\n"
+                                                                            << screen;
+    EXPECT_EQ(terminal.Format("#{alternate_on} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 1")
+        << signal_number;
+  }
 }
 
 TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {

@@ -359,5 +359,31 @@ TEST(UpdateRun, AHardLinkedConfigurationIsNeverLeftTornByAKill) {
             (std::vector<std::string>{"KORVANE.BAK", "KORVANE.CFG", "VIRLIST.TXT", "second.cfg"}));
 }
 
+TEST(UpdateRun, AConfigurationThatNeverEndsIsRefusedAndAnEndSignalStopsALongOne) {
+  TempDir dir;
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  fs::create_symlink("/dev/zero", dir / "KORVANE.CFG");
+  // The endless line once spun for ever (timeout's 124).
+  auto r = RunProcess("/usr/bin/timeout", {"30", BinPath("korvane-update"), "--batch"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Can't correct configuration file."), std::string::npos) << r.err;
+
+  // A text of 2 GB without a line end takes long to read: SIGTERM ends the reading.
+  fs::remove(dir / "KORVANE.CFG");
+  WriteFile(dir / "KORVANE.CFG", "");
+  fs::resize_file(dir / "KORVANE.CFG", std::uintmax_t{2} << 30);
+  const std::string script = "'" + BinPath("korvane-update") +
+                             "' --batch & k=$!\n"
+                             "sleep 0.3; kill -TERM $k\n"
+                             "n=0; while kill -0 $k 2>/dev/null && [ $n -lt 60 ]; do sleep 0.05; "
+                             "n=$((n+1)); done\n"
+                             "kill -KILL $k 2>/dev/null; wait $k; echo ended $?\n";
+  r = RunProcess("/bin/sh", {"-c", script}, dir.path());
+  EXPECT_NE(r.out.find("ended 1"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.err.find("ended by a signal"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "pc/cp437.h"
+#include "pc/end_signals.h"
 #include "pc/host/script_file.h"
 #include "pc/host/terminal/terminal_caps.h"
+#include "pc/host/terminal/terminal_rescue.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -49,6 +51,12 @@ std::vector<std::string> KeptLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// The terminal capability `name`, empty when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
 bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -77,6 +85,7 @@ bool TerminalHost::Open(std::string& error) {
   // character type is taken from the environment, so numbers print as always.
   std::setlocale(LC_CTYPE, "");
   if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  KeepTerminalModes(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     const char* term = std::getenv("TERM");
@@ -97,6 +106,11 @@ bool TerminalHost::Open(std::string& error) {
   }
   mouse_ = TerminalReportsMouse();
   if (mouse_) WriteRaw(kMouseOn);
+  // For an end that ncurses cannot see (a crash, an end signal nothing took up).
+  const std::string restore = std::string(mouse_ ? kMouseOff : "") + Capability("sgr0") +
+                              Capability("cnorm") + Capability("rmcup");
+  ArmTerminalRescue(restore.c_str());
+  SetRescueStep(&RescueTerminal);
   return true;
 }
 
@@ -105,6 +119,7 @@ TerminalHost::~TerminalHost() {
     if (mouse_) WriteRaw(kMouseOff);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
+    ForgetTerminalRescue();
   }
   // What the program left (a scan's last lines) and what went to the console (the
   // exit report among it) stay readable below the prompt once the alternate
