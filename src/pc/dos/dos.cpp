@@ -63,6 +63,9 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The greatest size and position of a DOS file: they are 32-bit.
+constexpr off_t kDosFileEnd = 0xFFFFFFFF;
+
 bool DiskFull(int err) {
   return err == ENOSPC || err == EDQUOT || err == EFBIG;
 }
@@ -375,6 +378,15 @@ DosResult<std::uint32_t> Dos::Write(DosHandle h, const void* buffer, std::uint32
     const std::uint16_t error = print_jobs_[h]->Write(buffer, count);
     return {error, error == kNone ? count : 0};
   }
+  // A DOS file ends at 4 GB - 1 (its size and positions are 32-bit): what would
+  // go beyond is a short count, as on a full disk, never a wrapped position.
+  if (f->kind == Kind::kFile) {
+    const off_t pos = lseek(f->fd, 0, SEEK_CUR);
+    if (pos >= 0) {
+      const std::uint64_t room = pos >= kDosFileEnd ? 0 : kDosFileEnd - pos;
+      if (count > room) count = static_cast<std::uint32_t>(room);
+    }
+  }
   const auto* in = static_cast<const std::uint8_t*>(buffer);
   std::uint32_t done = 0;
   while (done < count) {
@@ -398,9 +410,14 @@ DosResult<std::uint32_t> Dos::Seek(DosHandle h, std::int64_t offset, SeekFrom fr
   const int whence = from == SeekFrom::kStart     ? SEEK_SET
                      : from == SeekFrom::kCurrent ? SEEK_CUR
                                                   : SEEK_END;
+  const off_t before = lseek(f->fd, 0, SEEK_CUR);
   const off_t pos = lseek(f->fd, static_cast<off_t>(offset), whence);
   if (pos < 0) return {FromErrno(errno), 0};
-  if (pos > 0xFFFFFFFF) return {kSeekError, 0};
+  if (pos > kDosFileEnd) {
+    // Beyond what a DOS position can say: refused, and the position stays.
+    lseek(f->fd, before, SEEK_SET);
+    return {kSeekError, 0};
+  }
   return {kNone, static_cast<std::uint32_t>(pos)};
 }
 

@@ -127,14 +127,17 @@ class Dos {
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
-  // The count may be short at the end of the file (read) or on a full disk (write).
+  // The count may be short at the end of the file (read), or on a full disk and at
+  // 4 GB - 1, the greatest size of a DOS file (write).
   // A write of 0 bytes writes nothing; Truncate cuts a file.
   DosResult<std::uint32_t> Read(DosHandle h, void* buffer, std::uint32_t count);
   DosResult<std::uint32_t> Write(DosHandle h, const void* buffer, std::uint32_t count);
-  // Moves the file position; returns the new position from the start.
+  // Moves the file position; returns the new position from the start. A position
+  // beyond 4 GB - 1 is refused (25) and the position stays.
   DosResult<std::uint32_t> Seek(DosHandle h, std::int64_t offset, SeekFrom from = SeekFrom::kStart);
   // Cuts the file at its position.
   std::uint16_t Truncate(DosHandle h);
+  // 4 GB - 1 for a file of that size or more.
   DosResult<std::uint32_t> FileSize(DosHandle h);
   std::uint16_t Close(DosHandle h);
   // Closes without keeping a staged file's new contents.
