@@ -255,5 +255,16 @@ TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {
   EXPECT_EQ(Find(screen, "VIRUS LIST UPDATE UTILITY"), std::string::npos) << screen;
 }
 
+TEST(TerminalUpdate, AScriptThatCannotBeReadIsNamedWithoutAdviceToLeaveTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  Terminal terminal(dir.path(), 80, 25,
+                    "'" + BinPath("korvane-update") + "' --keys missing.txt; echo status $?");
+  const std::string screen = terminal.WaitFor(kEnded);
+  EXPECT_NE(Find(screen, "--keys: cannot read missing.txt"), std::string::npos) << screen;
+  EXPECT_EQ(Find(screen, "to run without a terminal"), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "status 2"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -64,16 +64,22 @@ bool Utf8Locale() {
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, std::string& error) {
+std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, std::string& error,
+                                                   bool& unavailable) {
+  unavailable = true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "the terminal host needs a terminal on standard input and output";
     return nullptr;
   }
+  unavailable = false;
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
   std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines), options.quiet));
   if (!host->OpenTextLog(options, error)) return nullptr;
-  if (!host->Open(error)) return nullptr;
+  if (!host->Open(error)) {
+    unavailable = true;
+    return nullptr;
+  }
   return host;
 }
 
