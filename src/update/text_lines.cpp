@@ -8,14 +8,18 @@
 
 namespace korvane::update {
 
-TextLineReader::TextLineReader(text::DosFile& file)
-    : file_(file), left_(file.FileSize() - std::min(file.FilePos(), file.FileSize())) {}
+TextLineReader::TextLineReader(text::DosFile& file, std::function<void()> between_blocks)
+    : file_(file),
+      left_(file.FileSize() - std::min(file.FilePos(), file.FileSize())),
+      between_blocks_(std::move(between_blocks)) {}
 
 bool TextLineReader::Fill() {
   if (pos_ < size_) return true;
   if (ended_) return false;
-  // A long text is no reason to outlast a request to end.
+  // A long text is no reason to outlast a request to end or the break chord.
   if (pc::EndSignalArrived()) throw pc::CloseRequest{};
+  constexpr std::uint32_t kBlocksBetween = (1 << 20) / sizeof buffer_;
+  if (between_blocks_ && ++blocks_ % kBlocksBetween == 0) between_blocks_();
   const auto want = std::min(left_, static_cast<std::uint32_t>(buffer_.size()));
   size_ = want == 0 ? 0 : file_.BlockReadSome(buffer_.data(), want);
   left_ -= size_;

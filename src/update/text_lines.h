@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,9 @@ namespace korvane::update {
 class TextLineReader {
  public:
   // `file` is open for reading; the reader takes it from its current position.
-  explicit TextLineReader(text::DosFile& file);
+  // `between_blocks` runs after each megabyte read, so that a long read still
+  // sees the break chord.
+  explicit TextLineReader(text::DosFile& file, std::function<void()> between_blocks = {});
 
   // The next line, or nothing at the end of the text.
   std::optional<std::string> ReadLine();
@@ -33,6 +36,8 @@ class TextLineReader {
   std::uint32_t size_ = 0;
   bool ended_ = false;  // end of file or Ctrl-Z reached
   std::uint32_t left_;  // bytes of the file still to be read
+  std::function<void()> between_blocks_;
+  std::uint32_t blocks_ = 0;
 };
 
 }  // namespace korvane::update

@@ -48,7 +48,7 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn();
   };
   out.Write("Reading In Korvane Configuration File . . .  ");
-  switch (LoadConfiguration(dos_, files.config, conversion_)) {
+  switch (LoadConfiguration(dos_, files.config, conversion_, [&out] { out.BetweenBlocks(); })) {
     case ConfigLoad::kMissing:
       fail("ERROR : Can't find " + files.config + "! Check file path.");
       break;

@@ -255,6 +255,23 @@ TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {
   EXPECT_EQ(Find(screen, "VIRUS LIST UPDATE UTILITY"), std::string::npos) << screen;
 }
 
+TEST(TerminalUpdate, TheBreakEndsALongReadOfTheConfigurationFile) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  // 2 GB without a line end: reading it takes many seconds.
+  WriteFile(dir / "KORVANE.CFG", "");
+  fs::resize_file(dir / "KORVANE.CFG", std::uintmax_t{2} << 30);
+  WriteFile(dir / "VIRLIST.TXT", "list\r\n V V V\r\n");
+  Terminal terminal(dir.path(), 80, 25,
+                    "PATH=/nonexistent '" + BinPath("korvane-update") + "' --terminal");
+  terminal.WaitFor("Begin Update");
+  terminal.Keys({"Enter"});
+  terminal.WaitFor("Reading In Korvane Configuration File");
+  terminal.Keys({"C-c"});
+  const std::string screen = terminal.WaitFor(kEnded);
+  EXPECT_EQ(Find(screen, "Can't correct"), std::string::npos) << screen;
+}
+
 TEST(TerminalUpdate, AScriptThatCannotBeReadIsNamedWithoutAdviceToLeaveTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
