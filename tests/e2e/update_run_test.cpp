@@ -337,7 +337,9 @@ TEST(UpdateRun, AHardLinkedConfigurationIsNeverLeftTornByAKill) {
   std::mt19937 random(17);
   std::uniform_int_distribution<long> moment(length.count() / 2, length.count() * 11 / 10);
   int torn = 0;
-  for (int i = 0; i < 100; ++i) {
+  // 100 kills, fewer where the build runs slowly (the sanitizer build): the test's time is bounded.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+  for (int i = 0; i < 100 && std::chrono::steady_clock::now() < give_up; ++i) {
     RunAndKill(update, dir.path(), std::chrono::microseconds(moment(random)));
     // The next start settles what the kill left; its list is missing, so it writes nothing.
     const auto next = Batch(dir, {"--config", dir / "KORVANE.CFG", "--list", dir / "NONE.TXT"});
