@@ -25,8 +25,7 @@ DEPS += clang-format      # format
 DEPS += tmux              # tests: the terminal host end to end
 DEPS += clamav            # korvane-clamav: the engine it drives (tests, bench)
 DEPS += desktop-file-utils # tests: the desktop entry validated
-DEPS += xvfb              # tests: the window host end to end (xvfb-run)
-DEPS += xauth             # tests: xvfb-run needs it
+DEPS += xvfb              # tests: the window host end to end (Xvfb -displayfd)
 
 # What `make run` builds: the programs and the outside programs of the demo.
 RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean

@@ -20,6 +20,9 @@ inline constexpr std::string_view kBatchWithoutScreen = "--batch runs without a 
 inline constexpr std::string_view kBatchOnNoDrive = " lies on no drive";  // after the file
 inline constexpr std::string_view kBatchConfigNotCfg =
     "the configuration file's name must end in .CFG";
+// An end signal stopped the run; the configuration file is as it was.
+inline constexpr std::string_view kBatchEndedBySignal =
+    "ended by a signal before the update was done";
 
 // A virus list without its start line: the run stops instead of importing nothing.
 inline constexpr std::string_view kNotAVirusList =

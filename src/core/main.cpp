@@ -11,8 +11,11 @@
 #include "pc/host/host_factory.h"
 #include "pc/installed_layout.h"
 #include "pc/machine.h"
+#include "pc/program_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunShell(int argc, char** argv) {
   const auto parsed = pc::ParseHostOptions(argc, argv);
   if (!parsed.options) {
     if (!parsed.error.empty()) std::fprintf(stderr, "korvane: %s\n", parsed.error.c_str());
@@ -45,4 +48,10 @@ int main(int argc, char** argv) {
   // given (the host said so on standard error).
   if (status == 0 && choice.host->EndedAProgram()) return choice.host->ExitStatus(3);
   return choice.host->ExitStatus(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return pc::GuardedMain("korvane", [&] { return RunShell(argc, argv); });
 }

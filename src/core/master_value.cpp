@@ -5,7 +5,6 @@
 namespace korvane {
 
 std::optional<std::uint16_t> ParseMasterValue(std::string_view value) {
-  if (value.empty()) return kDefaultMasterValue;
   unsigned number = 0;
   const char* end = value.data() + value.size();
   const auto [ptr, ec] = std::from_chars(value.data(), end, number);

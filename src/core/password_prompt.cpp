@@ -45,7 +45,9 @@ bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, Dialogs& dialog
         dialogs.EditMaskedPrompt(kFieldX, kFieldY, kMaxTyped, kFieldRightX, text::kNameChars);
     ended = typed.key;
     if (ended == kcEnter) {
-      accepted = typed.text == expected || (master && WeightedChecksum(typed.text) == *master);
+      // A bare Enter is no attempt at the master value (its checksum would be 0).
+      accepted = typed.text == expected ||
+                 (master && !typed.text.empty() && WeightedChecksum(typed.text) == *master);
     }
   } while (ended != kcEsc && !accepted);
   dialogs.CloseMessageBox();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pc/dos/host_folder.h"
+
 extern char** environ;
 
 namespace pc {
@@ -59,6 +61,15 @@ std::optional<std::string> InstalledProgramsFolder() {
 
 std::string UseInstalledLayout(const HostOptions& options, const std::string& config_name,
                                DosSetup& setup) {
+  if (setup.start_folder.empty()) {
+    // A start folder that was removed must not become some other folder.
+    const auto working = WorkingFolder();
+    if (!working) {
+      return "the folder it was started in no longer exists (or the system cannot give its "
+             "path); start it in a folder that exists";
+    }
+    setup.start_folder = *working;
+  }
   if (const auto programs = InstalledProgramsFolder()) {
     std::vector<std::string> environment;
     bool has_path = false;
@@ -74,10 +85,7 @@ std::string UseInstalledLayout(const HostOptions& options, const std::string& co
     setup.host_environment = std::move(environment);
   }
   if (!options.data_home) return {};
-  std::error_code error;
-  const fs::path start =
-      setup.start_folder.empty() ? fs::current_path(error) : fs::path(setup.start_folder);
-  if (HoldsFileIgnoringCase(start, config_name)) return {};
+  if (HoldsFileIgnoringCase(setup.start_folder, config_name)) return {};
   const auto data = DataHome();
   if (!data) return "--data-home: the folder $XDG_DATA_HOME/korvane cannot be made";
   setup.start_folder = *data;

@@ -15,7 +15,8 @@ namespace pc {
 // with them: <prefix>/libexec/korvane for <prefix>/bin/korvane.
 std::optional<std::string> InstalledProgramsFolder();
 
-// Adds the installed programs' folder at the end of the DOS PATH (programs in the
+// Fixes the start folder (the working folder unless given; one that was removed
+// is refused). Adds the installed programs' folder at the end of the DOS PATH (programs in the
 // start folder or along the user's PATH come first) and, with --data-home and no
 // `config_name` in the start folder, makes the user's data folder drive C: and the
 // home folder drive A: (unless --drive names A:). Returns what went wrong, if

@@ -116,6 +116,12 @@ int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, 
     output.EndLine();
     std::fputs(RunErrorReport(e, "\n").c_str(), err);
     return 1;
+  } catch (const pc::CloseRequest&) {
+    // An end signal: the configuration file stays as it was.
+    steps.DropScratch();
+    output.EndLine();
+    std::fprintf(err, "korvane-update: %s\n", std::string(host_texts::kBatchEndedBySignal).c_str());
+    return 1;
   }
 }
 

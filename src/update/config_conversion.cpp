@@ -44,13 +44,14 @@ int CountSettingsLines(TextLineReader& in) {
   return n;
 }
 
-ConfigLoad ConvertTextConfig(pc::Dos& dos, std::string_view path, ConfigConversion& state) {
+ConfigLoad ConvertTextConfig(pc::Dos& dos, std::string_view path, ConfigConversion& state,
+                             const std::function<void()>& between_blocks) {
   text::DosFile file(dos);
   file.Assign(path);
   file.Reset(pc::OpenMode::kRead);
   int n = 0;
   {
-    TextLineReader counter(file);
+    TextLineReader counter(file, between_blocks);
     n = CountSettingsLines(counter);
   }
   if (n <= 30) {
@@ -58,7 +59,7 @@ ConfigLoad ConvertTextConfig(pc::Dos& dos, std::string_view path, ConfigConversi
     return ConfigLoad::kCannotCorrect;
   }
   file.Seek(0);
-  TextLineReader in(file);
+  TextLineReader in(file, between_blocks);
   ConfigRecord& c = state.UpdateConfig;
   c.Signature = kConfigSignature;
   c.ProgramDir = ReadValueLine(in);
@@ -147,7 +148,8 @@ void ConvertConfig250(const std::uint8_t* bytes, ConfigRecord& config) {
   out[390] = 0;
 }
 
-ConfigLoad LoadConfiguration(pc::Dos& dos, std::string_view path, ConfigConversion& state) {
+ConfigLoad LoadConfiguration(pc::Dos& dos, std::string_view path, ConfigConversion& state,
+                             const std::function<void()>& between_blocks) {
   const pc::DosResult<pc::DosHandle> probe = dos.Open(path, pc::OpenMode::kRead);
   if (!probe.ok()) return ConfigLoad::kMissing;
   dos.Close(probe.value);
@@ -174,7 +176,7 @@ ConfigLoad LoadConfiguration(pc::Dos& dos, std::string_view path, ConfigConversi
     return ConfigLoad::kLoaded;
   }
   file.Close();
-  return ConvertTextConfig(dos, path, state);
+  return ConvertTextConfig(dos, path, state, between_blocks);
 }
 
 }  // namespace korvane::update

@@ -5,6 +5,7 @@
 // is taken over; the old virus records are not read.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,9 @@ struct ConfigConversion {
 
 // Reads `path` (a DOS path) into `state`. A binary file shorter than its layout
 // raises a run-time error (100), as any other file error does.
-ConfigLoad LoadConfiguration(pc::Dos& dos, std::string_view path, ConfigConversion& state);
+// `between_blocks` runs now and then while a long text is read (TextLineReader).
+ConfigLoad LoadConfiguration(pc::Dos& dos, std::string_view path, ConfigConversion& state,
+                             const std::function<void()>& between_blocks = {});
 
 // The readers, on bytes already read (binary) or a file open for reading (text).
 void ReadConfig300(const std::uint8_t* bytes, ConfigRecord& config);

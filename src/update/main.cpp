@@ -10,10 +10,13 @@
 #include "pc/host/host_factory.h"
 #include "pc/installed_layout.h"
 #include "pc/machine.h"
+#include "pc/program_main.h"
 #include "update/batch_update.h"
 #include "update/update_utility.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunUpdate(int argc, char** argv) {
   using korvane::update::BatchUsage;
   const auto batch = korvane::update::TakeBatchArguments(argc, argv);
   std::vector<const char*> rest;
@@ -58,4 +61,10 @@ int main(int argc, char** argv) {
   korvane::update::UpdateUtility utility(machine, options.program_args);
   const int status = utility.Run();
   return choice.host->ExitStatus(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return pc::GuardedMain("korvane-update", [&] { return RunUpdate(argc, argv); });
 }

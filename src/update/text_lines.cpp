@@ -1,13 +1,28 @@
 #include "update/text_lines.h"
 
+#include <algorithm>
+
 #include "base/text/text_ops.h"
+#include "pc/end_signals.h"
+#include "pc/runtime.h"
 
 namespace korvane::update {
+
+TextLineReader::TextLineReader(text::DosFile& file, std::function<void()> between_blocks)
+    : file_(file),
+      left_(file.FileSize() - std::min(file.FilePos(), file.FileSize())),
+      between_blocks_(std::move(between_blocks)) {}
 
 bool TextLineReader::Fill() {
   if (pos_ < size_) return true;
   if (ended_) return false;
-  size_ = file_.BlockReadSome(buffer_.data(), static_cast<std::uint32_t>(buffer_.size()));
+  // A long text is no reason to outlast a request to end or the break chord.
+  if (pc::EndSignalArrived()) throw pc::CloseRequest{};
+  constexpr std::uint32_t kBlocksBetween = (1 << 20) / sizeof buffer_;
+  if (between_blocks_ && ++blocks_ % kBlocksBetween == 0) between_blocks_();
+  const auto want = std::min(left_, static_cast<std::uint32_t>(buffer_.size()));
+  size_ = want == 0 ? 0 : file_.BlockReadSome(buffer_.data(), want);
+  left_ -= size_;
   pos_ = 0;
   if (size_ == 0) ended_ = true;
   return size_ > 0;

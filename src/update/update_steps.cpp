@@ -28,6 +28,10 @@ std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
 }
 
 bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOutput& out) {
+  // What a killed run left, in either form of the utility: a whole copy of the
+  // configuration file still to be put in place, half-written copies.
+  dos_.RemoveStagedLeftovers(files.config);
+  dos_.RemoveStagedLeftovers(files.backup);
   scratch_path_ = files.scratch;
   scratch_.emplace(dos_);
   scratch_->Assign(scratch_path_);
@@ -46,7 +50,7 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn();
   };
   out.Write(texts::kReadingConfig);
-  switch (LoadConfiguration(dos_, files.config, conversion_)) {
+  switch (LoadConfiguration(dos_, files.config, conversion_, [&out] { out.BetweenBlocks(); })) {
     case ConfigLoad::kMissing:
       fail(std::string(texts::kErrorCantFind) + files.config + std::string(texts::kCheckFilePath));
       break;

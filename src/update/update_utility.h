@@ -64,6 +64,8 @@ class UpdateUtility : private RunOutput {
   void ShowCount(unsigned n) override;
   void ShowImportedName(std::string_view name) override;
   void Pause(unsigned ms) override { screen.Pause(ms); }
+  // A moment for the host to take input (a break typed in a terminal).
+  void BetweenBlocks() override { screen.Pause(1); }
 
   void WriteMenuItem(int item, bool highlighted);
   void WriteJoinLine(int row);

@@ -123,7 +123,7 @@ ListImport VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, tex
   text::DosFile list(dos);
   list.Assign(path);
   list.Reset(pc::OpenMode::kRead);
-  TextLineReader in(list);
+  TextLineReader in(list, [&progress] { progress.BetweenBlocks(); });
   ImportedCount = 0;
   // The preamble ends with the "V V V" line; the column header follows it.
   for (;;) {

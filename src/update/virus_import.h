@@ -59,6 +59,8 @@ class ImportProgress {
   virtual void ShowCount(unsigned n) = 0;
   virtual void ShowImportedName(std::string_view name) = 0;
   virtual void Pause(unsigned ms) = 0;
+  // Now and then during a long read: the break chord is looked for.
+  virtual void BetweenBlocks() {}
 };
 
 class VirusImport {

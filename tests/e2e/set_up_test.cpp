@@ -289,7 +289,7 @@ TEST_F(SetUpShell, ProgramSetUpButtonsTakeClicksBesideTheLastFields) {
   EXPECT_EQ(Header().SaverMinutes, 7);
 }
 
-TEST_F(SetUpShell, TheMasterValueOpensTheLockUnlessSwitchedOff) {
+TEST_F(SetUpShell, TheMasterValueOpensTheLockOnlyWhenStaffSetOne) {
   Configure([](ConfigRecord& r) {
     r.Password = text::EncodePassword("ZZ", 3, 4);
     r.OptionsLocked = true;
@@ -299,12 +299,17 @@ TEST_F(SetUpShell, TheMasterValueOpensTheLockUnlessSwitchedOff) {
   EXPECT_EQ(Count("356 16 1 Program"), 1);
   Run(try_ab, {"KORVANE_MASTER=off"});
   EXPECT_EQ(Count("356 16 1 Program"), 0);
+  // No master value is built in: unset or empty, no typed word opens the lock.
   const std::string try_service =
       kSkipLogo + "key s\ntype service\nkey Enter\nkey Esc\nkey Esc\n" + kQuitYes;
-  Run(try_service, {"KORVANE_MASTER=off"});
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"KORVANE_MASTER=off"}, {"KORVANE_MASTER="}, {}}) {
+    Run(try_service, env);
+    EXPECT_EQ(Count("356 16 1 Program"), 0) << (env.empty() ? "unset" : env[0]);
+  }
+  // A bare Enter never matches a master value, not even 0 (the checksum of nothing).
+  Run(kSkipLogo + "key s\nkey Enter\nkey Esc\nkey Esc\n" + kQuitYes, {"KORVANE_MASTER=0"});
   EXPECT_EQ(Count("356 16 1 Program"), 0);
-  Run(try_service);
-  EXPECT_EQ(Count("356 16 1 Program"), 1);
 
   // Unlocked with a password, the lock key locks at once.
   Configure([](ConfigRecord& r) { r.OptionsLocked = false; });

@@ -2,6 +2,7 @@
 // them and reads what the terminal shows. Skipped where tmux is missing.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +70,12 @@ class Terminal {
     if (screen.find(text) == std::string::npos)
       ADD_FAILURE() << "no \"" << text << "\" on\n" << screen;
     return screen;
+  }
+  // A tmux format (#{...}) of the pane.
+  std::string Format(const std::string& format) {
+    std::string value = Tmux({"display-message", "-p", "-t", "0", format}).out;
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
   }
   // The process id of the program the shell in the pane runs.
   int ProgramPid() {
@@ -183,7 +190,8 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
 }
 
-TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicks) {
+TEST_F(TerminalShell,
+       ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicksOnItsCells) {
   Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
   std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");
   std::vector<std::string> rows = terminal.Screen();
@@ -197,6 +205,9 @@ TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAnd
   screen = terminal.WaitFor("F4:Scan Drive");  // the quick-key boxes' last row, row 24
   EXPECT_EQ(Find(screen, "needs a terminal"), std::string::npos) << screen;
 
+  // Reports of a fourth button, of cell 0 and of the older form below cell 1 are
+  // passed over: the shell goes on (the sanitizer build ended it on the first).
+  terminal.Keys({"-l", "\x1B[<3;10;10M\x1B[<0;0;0M\x1B[M\x01\x01\x01"});
   // A click on the title "Quit", as the terminal reports it (SGR, counted from 1).
   const std::string top = terminal.Screen().at(0);
   const std::size_t quit = Find(top, "Quit");
@@ -207,6 +218,24 @@ TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAnd
   terminal.Keys({"y"});
   screen = terminal.WaitFor(kEnded);
   EXPECT_EQ(Find(screen, "Korvane EGA"), std::string::npos) << screen;  // --quiet
+}
+
+TEST_F(TerminalShell, ACrashLeavesTheTerminalAsItWasFound) {
+  for (const int signal_number : {SIGABRT, SIGSEGV}) {
+    // After the program, the pane's shell prints the terminal's modes that matter.
+    Terminal terminal(dir_.path(), 80, 25,
+                      Shell() +
+                          "; echo modes: $(stty -a | tr ' ;' '\\n\\n' | "
+                          "grep -x -e -isig -e isig -e -icanon -e icanon -e -echo -e echo)");
+    terminal.WaitFor("Version 3.00");
+    EXPECT_EQ(terminal.Format("#{alternate_on} #{mouse_sgr_flag}"), "1 1");
+    kill(terminal.ProgramPid(), signal_number);
+    const std::string screen = terminal.WaitFor(kEnded);
+    EXPECT_NE(Find(screen, "modes: isig icanon echo\n"), std::string::npos) << signal_number << "\n"
+                                                                            << screen;
+    EXPECT_EQ(terminal.Format("#{alternate_on} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 1")
+        << signal_number;
+  }
 }
 
 TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {
@@ -224,6 +253,34 @@ TEST(TerminalUpdate, TheResultLineStaysAfterTheEnd) {
   EXPECT_NE(at, std::string::npos) << screen;
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
   EXPECT_EQ(Find(screen, "VIRUS LIST UPDATE UTILITY"), std::string::npos) << screen;
+}
+
+TEST(TerminalUpdate, TheBreakEndsALongReadOfTheConfigurationFile) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  // 2 GB without a line end: reading it takes many seconds.
+  WriteFile(dir / "KORVANE.CFG", "");
+  fs::resize_file(dir / "KORVANE.CFG", std::uintmax_t{2} << 30);
+  WriteFile(dir / "VIRLIST.TXT", "list\r\n V V V\r\n");
+  Terminal terminal(dir.path(), 80, 25,
+                    "PATH=/nonexistent '" + BinPath("korvane-update") + "' --terminal");
+  terminal.WaitFor("Begin Update");
+  terminal.Keys({"Enter"});
+  terminal.WaitFor("Reading In Korvane Configuration File");
+  terminal.Keys({"C-c"});
+  const std::string screen = terminal.WaitFor(kEnded);
+  EXPECT_EQ(Find(screen, "Can't correct"), std::string::npos) << screen;
+}
+
+TEST(TerminalUpdate, AScriptThatCannotBeReadIsNamedWithoutAdviceToLeaveTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  Terminal terminal(dir.path(), 80, 25,
+                    "'" + BinPath("korvane-update") + "' --keys missing.txt; echo status $?");
+  const std::string screen = terminal.WaitFor(kEnded);
+  EXPECT_NE(Find(screen, "--keys: cannot read missing.txt"), std::string::npos) << screen;
+  EXPECT_EQ(Find(screen, "to run without a terminal"), std::string::npos) << screen;
+  EXPECT_NE(Find(screen, "status 2"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // The update utility run headless and in its batch form: a conversion with an
 // import checked byte for byte, the shell starting on the file it wrote, the
-// backup copy, links, long folders, files that are no catalogue, a missing
-// catalogue, the break chord, the run-time error report and the exit statuses.
+// backup copy, links (also under kills at random moments), long folders, files that are no
+// catalogue, a missing catalogue, the break chord, the run-time error report and the exit statuses.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "support/process.h"
 
@@ -277,6 +284,107 @@ TEST(UpdateRun, AShortCurrentHeaderEndsInTheRunTimeErrorReport) {
   EXPECT_EQ(lines[3], "Error Code    = 100");
   EXPECT_EQ(lines[4], "Description   = Disk Read Error");
   EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), "KV-03.00 too short");
+}
+
+// Starts `args` in `dir` and kills it after `delay`; returns once it is gone.
+void RunAndKill(const std::vector<std::string>& args, const std::string& dir,
+                std::chrono::microseconds delay) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+TEST(UpdateRun, AHardLinkedConfigurationIsNeverLeftTornByAKill) {
+  TempDir dir;
+  // A long catalogue: the new file is about 700 KB, so its copy in place takes a while.
+  std::string catalogue =
+      "Scanner virus list\r\n             V V V\r\n"
+      "Name                       Disinfector Characteristics     Size       Damage\r\n";
+  for (int i = 10000; i < 20000; ++i) {
+    std::string name = "V" + std::to_string(i) + " [V" + std::to_string(i) + "]";
+    name.resize(27, ' ');
+    catalogue += name + "CLEAN-UP    X X                 100        B P\r\n";
+  }
+  WriteFile(dir / "VIRLIST.TXT", catalogue);
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  fs::create_hard_link(dir / "KORVANE.CFG", dir / "second.cfg");
+  const std::vector<std::string> update = {
+      BinPath("korvane-update"), "--batch", "--config",
+      dir / "KORVANE.CFG",       "--list",  dir / "VIRLIST.TXT"};
+  // Once undisturbed: the run's length and the new contents (a run on them writes them again).
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProcess(update[0], {update.begin() + 1, update.end()}, dir.path()).exit_code, 0);
+  const auto length = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  const std::string whole = ReadFile(dir / "KORVANE.CFG");
+  ASSERT_GT(whole.size(), 600000u);
+
+  // The file is rewritten at the end of a run: most kills fall in its second half.
+  std::mt19937 random(17);
+  std::uniform_int_distribution<long> moment(length.count() / 2, length.count() * 11 / 10);
+  int torn = 0;
+  // 100 kills, fewer where the build runs slowly (the sanitizer build): the test's time is bounded.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+  for (int i = 0; i < 100 && std::chrono::steady_clock::now() < give_up; ++i) {
+    RunAndKill(update, dir.path(), std::chrono::microseconds(moment(random)));
+    // The next start settles what the kill left; its list is missing, so it writes nothing.
+    const auto next = Batch(dir, {"--config", dir / "KORVANE.CFG", "--list", dir / "NONE.TXT"});
+    EXPECT_EQ(next.exit_code, 1);
+    if (ReadFile(dir / "second.cfg") != whole) {
+      ++torn;
+      WriteFile(dir / "second.cfg", whole);
+    }
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(fs::hard_link_count(dir / "KORVANE.CFG"), 2u);
+  // Nothing is left beside it but the backup copy.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"KORVANE.BAK", "KORVANE.CFG", "VIRLIST.TXT", "second.cfg"}));
+}
+
+TEST(UpdateRun, AConfigurationThatNeverEndsIsRefusedAndAnEndSignalStopsALongOne) {
+  TempDir dir;
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  fs::create_symlink("/dev/zero", dir / "KORVANE.CFG");
+  // The endless line once spun for ever (timeout's 124).
+  auto r = RunProcess("/usr/bin/timeout", {"30", BinPath("korvane-update"), "--batch"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Can't correct configuration file."), std::string::npos) << r.err;
+
+  // A text of 2 GB without a line end takes long to read: SIGTERM ends the reading.
+  fs::remove(dir / "KORVANE.CFG");
+  WriteFile(dir / "KORVANE.CFG", "");
+  fs::resize_file(dir / "KORVANE.CFG", std::uintmax_t{2} << 30);
+  const std::string script = "'" + BinPath("korvane-update") +
+                             "' --batch & k=$!\n"
+                             "sleep 0.3; kill -TERM $k\n"
+                             "n=0; while kill -0 $k 2>/dev/null && [ $n -lt 60 ]; do sleep 0.05; "
+                             "n=$((n+1)); done\n"
+                             "kill -KILL $k 2>/dev/null; wait $k; echo ended $?\n";
+  r = RunProcess("/bin/sh", {"-c", script}, dir.path());
+  EXPECT_NE(r.out.find("ended 1"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.err.find("ended by a signal"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
 }
 
 }  // namespace

@@ -2,30 +2,71 @@
 // started from, and how long a report of a failed run stays shown.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "support/process.h"
 
 namespace korvane::test {
 namespace {
 
-constexpr const char* kVirtualDisplay = "/usr/bin/xvfb-run";
+constexpr const char* kVirtualServer = "/usr/bin/Xvfb";
+
+// A virtual display of its own: the server picks a free display number and
+// says which (-displayfd), so tests run side by side never race for one.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl(kVirtualServer, kVirtualServer, "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+            "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The number, then a line end, once the server takes connections.
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
+    close(fds[0]);
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  // ":N", empty when the server did not start.
+  std::string Name() const { return number_.empty() ? std::string() : ":" + number_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string number_;
+};
 
 // Runs the shell in a window with `script`; standard output and the status.
 ProcessResult RunInWindow(const TempDir& dir, const std::string& script) {
   WriteFile(dir / "keys.txt", script);
-  return RunProcess(kVirtualDisplay,
-                    {"-a", BinPath("korvane"), "--window", "--mute", "--keys", "keys.txt"},
-                    dir.path(),
+  VirtualDisplay display;
+  EXPECT_NE(display.Name(), "") << "the virtual display did not start";
+  return RunProcess(BinPath("korvane"), {"--window", "--mute", "--keys", "keys.txt"}, dir.path(),
                     // The window's system libraries (D-Bus under SDL) keep memory to the
                     // end; the shell's own is checked by the headless runs.
-                    {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+                    {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "PATH=/usr/bin:/bin",
+                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
 }
 
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access(kVirtualDisplay, X_OK) != 0) GTEST_SKIP() << "no virtual display (xvfb)";
+    if (access(kVirtualServer, X_OK) != 0) GTEST_SKIP() << "no virtual display (xvfb)";
   }
   TempDir dir_;
 };

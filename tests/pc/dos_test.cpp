@@ -227,6 +227,32 @@ TEST_F(DosTest, StagedLeftoversOfANameAreRemoved) {
   }
 }
 
+TEST_F(DosTest, AWholeStagedCopyAKillLeftIsPutInPlaceAndHalfWrittenOnesGo) {
+  // A kill during the copy in place: the file torn, its whole contents beside it.
+  WriteFile(Host("shared.cfg"), "torn");
+  fs::create_hard_link(dir_ / "shared.cfg", dir_ / "OTHER.CFG");
+  WriteFile(Host(".shared.cfg.whole"), "whole contents");
+  WriteFile(Host(".shared.cfg.Ab12Cd"), "half");
+  // A whole copy whose file is gone becomes the file.
+  WriteFile(Host(".GONE.CFG.whole"), "whole too");
+  Dos& dos = MakeDos();
+  dos.RemoveStagedLeftovers("C:\\SHARED.CFG");
+  dos.RemoveStagedLeftovers("C:\\GONE.CFG");
+  EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "whole contents");
+  EXPECT_EQ(fs::hard_link_count(dir_ / "shared.cfg"), 2u);
+  EXPECT_EQ(ReadFile(Host("GONE.CFG")), "whole too");
+  for (const char* gone : {".shared.cfg.whole", ".shared.cfg.Ab12Cd", ".GONE.CFG.whole"}) {
+    EXPECT_FALSE(fs::exists(Host(gone))) << gone;
+  }
+  // A close in place leaves nothing beside the file either.
+  const auto h = dos.CreateStaged("SHARED.CFG");
+  ASSERT_TRUE(h.ok());
+  dos.Write(h.value, "new", 3);
+  EXPECT_EQ(dos.Close(h.value), 0);
+  EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 3);
+}
+
 TEST_F(DosTest, AStagedFileForItsOwnerOnlyIsNewWith0600AndAnOldOneKeepsItsMode) {
   WriteFile(Host("OLD.CFG"), "old");
   chmod(Host("OLD.CFG").c_str(), 0644);

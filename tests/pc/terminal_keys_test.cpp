@@ -77,5 +77,39 @@ TEST(TerminalKeys, MouseReportsGiveCellAndButton) {
   EXPECT_EQ(d.inputs[3].button, 0);
 }
 
+TEST(TerminalKeys, MouseReportsGiveOnlyButtonsZeroToTwoOnTheScreensCells) {
+  // The last cell of the screen is still one.
+  auto d = DecodeTerminalInput("\x1B[<2;80;25M\x1B[M#p9", true);
+  ASSERT_EQ(d.inputs.size(), 2u);
+  EXPECT_EQ(d.inputs[0].column, 79);
+  EXPECT_EQ(d.inputs[0].row, 24);
+  EXPECT_EQ(d.inputs[0].button, 2);
+  EXPECT_EQ(d.inputs[1].button, -2);  // the older form's release, at column 80, row 25
+  EXPECT_EQ(d.inputs[1].row, 24);
+  const struct {
+    std::string bytes;
+    const char* what;
+  } dropped[] = {
+      {"\x1B[<3;10;10M", "button 3 pressed"},
+      {"\x1B[<128;10;10M", "button 8"},
+      {"\x1B[<64;10;10M", "the wheel"},
+      {"\x1B[<0;0;10M", "column 0"},
+      {"\x1B[<0;10;0M", "row 0"},
+      {"\x1B[<0;81;10M", "column 81"},
+      {"\x1B[<0;10;26M", "row 26"},
+      {"\x1B[M#pY", "row 57"},
+      {"\x1B[<0;99999;10M", "a huge column"},
+      {"\x1B[M  !", "column byte 32: cell 0"},
+      {"\x1B[M \x05!", "column byte below 32"},
+      {"\x1B[M\x01!!", "button byte below 32"},
+      {"\x1B[M\xA0!!", "button byte with 128"},
+  };
+  for (const auto& c : dropped) {
+    d = DecodeTerminalInput(c.bytes, true);
+    EXPECT_TRUE(d.inputs.empty()) << c.what;
+    EXPECT_EQ(d.used, c.bytes.size()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pc

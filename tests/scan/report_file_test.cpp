@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <filesystem>
+#include <fstream>
 
 #include "pc/dos/dos_error.h"
 #include "pc/runtime.h"
@@ -144,6 +145,38 @@ TEST_F(ReportFileTest, AnEntryThatCannotLandLeavesTheReportAsItWas) {
   // With room again the entry lands whole.
   EXPECT_EQ(Append("R.TXT", "fits\r\n"), pc::dos_error::kNone);
   EXPECT_EQ(ReadFile(dir_ / "R.TXT").substr(0, 11), "old entry\r\n");
+}
+
+TEST_F(ReportFileTest, AReportTooBigForADosSizeIsRefusedAsAFullDiskAndStaysUntouched) {
+  constexpr std::uintmax_t kDosEnd = 0xFFFFFFFF;  // the greatest size of a DOS file
+  // Sparse files: 5 GB, exactly the greatest size, and just below it (the entry
+  // would cross it).
+  for (const std::uintmax_t size : {std::uintmax_t{5} << 30, kDosEnd, kDosEnd - 100}) {
+    WriteFile(dir_ / "SCAN.REP", "first entry\r\n");
+    fs::resize_file(dir_ / "SCAN.REP", size);
+    EXPECT_EQ(Append("SCAN.REP", "infected\r\n"), pc::dos_error::kDiskWriteError) << size;
+    EXPECT_EQ(fs::file_size(dir_ / "SCAN.REP"), size);
+    // Nothing was written over the old bytes near 4 GB either.
+    std::ifstream in(dir_ / "SCAN.REP", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(kDosEnd - 300));
+    std::string near_end(200, 'x');
+    in.read(near_end.data(), 200);
+    EXPECT_EQ(near_end, std::string(200, '\0')) << size;
+    EXPECT_FALSE(fs::exists(dir_ / kTempName));
+  }
+}
+
+TEST_F(ReportFileTest, ALongTemporaryReportIsReadInPieces) {
+  // Line ends split across the pieces it is read in, and a line of 20 MB that is
+  // never held whole.
+  std::string report;
+  for (int i = 0; i < 3000; ++i) report += i % 2 ? "ab\r\n" : "c\r";
+  report += std::string(20 << 20, 'y') + "\nend";
+  EXPECT_EQ(Append("R.TXT", report), pc::dos_error::kNone);
+  std::string expected = "Report Date : 12/10/2026\r\n       Time : 09:05PM\r\n\r\n";
+  for (int i = 0; i < 3000; ++i) expected += i % 2 ? "ab\r\n" : "c\r\n";
+  expected += std::string(80, 'y') + "\r\nend\r\n\r\n" + kRule + "\r\n";
+  EXPECT_EQ(ReadFile(dir_ / "R.TXT"), expected);
 }
 
 TEST(ReportHeader, TwelveHourClockAndLeadingZeros) {

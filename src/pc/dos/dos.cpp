@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "pc/dos/host_folder.h"
 
@@ -18,9 +19,12 @@ using namespace dos_error;
 
 namespace {
 
-std::string WorkingFolder() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+// C:'s folder: the start folder given, else the working folder. One that is
+// gone is refused before the start (UseInstalledLayout); never "/" in its place.
+std::string StartFolder(const DosSetup& setup) {
+  if (!setup.start_folder.empty()) return setup.start_folder;
+  if (auto folder = WorkingFolder()) return *folder;
+  throw std::runtime_error("the folder the program was started in no longer exists");
 }
 
 int OpenFlags(OpenMode mode) {
@@ -41,8 +45,26 @@ bool Reads(OpenMode mode) {
   return mode != OpenMode::kWrite;
 }
 
-// The random part of a staged file's name.
+// The random part of a staged file's name while it is being written.
 constexpr std::size_t kStagedSuffixLength = 6;
+// The ending a staged file gets once it is whole and synced, while it is copied
+// over a file with further names: it can never be the name of a half-written one.
+constexpr std::string_view kWholeStagedEnding = ".whole";
+
+std::string WholeStagedName(const std::string& folder, const std::string& name) {
+  return JoinHostPath(folder, "." + name + std::string(kWholeStagedEnding));
+}
+
+// Makes a rename in `folder` last past a crash of the machine.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The greatest size and position of a DOS file: they are 32-bit.
+constexpr off_t kDosFileEnd = 0xFFFFFFFF;
 
 bool DiskFull(int err) {
   return err == ENOSPC || err == EDQUOT || err == EFBIG;
@@ -54,7 +76,7 @@ Dos::Dos(const MachineProfile& profile, Clock& clock, const DosSetup& setup, Con
     : profile_(profile),
       clock_(clock),
       console_(std::move(console)),
-      drives_(setup.start_folder.empty() ? WorkingFolder() : setup.start_folder, setup.drives) {
+      drives_(StartFolder(setup), setup.drives) {
   handles_[kStdIn].kind = Kind::kInput;
   handles_[kStdIn].mode = OpenMode::kRead;
   handles_[kStdOut].kind = Kind::kConsole;
@@ -152,7 +174,9 @@ std::optional<std::string> Dos::HostPathOf(std::string_view dos_path) const {
 
 std::optional<std::string> Dos::DosPathOf(const std::string& host_path) const {
   if (host_path.empty() || host_path[0] == '/') return drives_.DosFormOf(host_path);
-  return drives_.DosFormOf(JoinHostPath(WorkingFolder(), host_path));
+  const auto working = WorkingFolder();
+  if (!working) return std::nullopt;
+  return drives_.DosFormOf(JoinHostPath(*working, host_path));
 }
 
 // --- files
@@ -236,7 +260,25 @@ DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
 void Dos::RemoveStagedLeftovers(std::string_view path) {
   const auto r = Resolve(path);
   if (!r.ok() || r.value.device != DosDevice::kNone) return;
-  const auto [folder, name] = SplitHostPath(r.value.host);
+  std::string target = r.value.host;
+  // Staged files lie beside the file a link names.
+  if (char* real = realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  const auto [folder, name] = SplitHostPath(target);
+  // A whole copy whose in-place copy a kill interrupted: the file may be torn,
+  // so the whole contents go over it now, and only then is the copy dropped.
+  const std::string whole = WholeStagedName(folder, name);
+  struct stat whole_st {};
+  if (lstat(whole.c_str(), &whole_st) == 0 && S_ISREG(whole_st.st_mode)) {
+    struct stat target_st {};
+    if (lstat(target.c_str(), &target_st) != 0) {
+      if (rename(whole.c_str(), target.c_str()) == 0) SyncFolder(folder);
+    } else if (CopyWholeInPlace(whole, target) == kNone) {
+      unlink(whole.c_str());
+    }
+  }
   // The names CreateStaged makes: "." + name + "." and six characters.
   const std::string prefix = "." + name + ".";
   DIR* dir = opendir(folder.c_str());
@@ -336,6 +378,15 @@ DosResult<std::uint32_t> Dos::Write(DosHandle h, const void* buffer, std::uint32
     const std::uint16_t error = print_jobs_[h]->Write(buffer, count);
     return {error, error == kNone ? count : 0};
   }
+  // A DOS file ends at 4 GB - 1 (its size and positions are 32-bit): what would
+  // go beyond is a short count, as on a full disk, never a wrapped position.
+  if (f->kind == Kind::kFile) {
+    const off_t pos = lseek(f->fd, 0, SEEK_CUR);
+    if (pos >= 0) {
+      const std::uint64_t room = pos >= kDosFileEnd ? 0 : kDosFileEnd - pos;
+      if (count > room) count = static_cast<std::uint32_t>(room);
+    }
+  }
   const auto* in = static_cast<const std::uint8_t*>(buffer);
   std::uint32_t done = 0;
   while (done < count) {
@@ -359,9 +410,14 @@ DosResult<std::uint32_t> Dos::Seek(DosHandle h, std::int64_t offset, SeekFrom fr
   const int whence = from == SeekFrom::kStart     ? SEEK_SET
                      : from == SeekFrom::kCurrent ? SEEK_CUR
                                                   : SEEK_END;
+  const off_t before = lseek(f->fd, 0, SEEK_CUR);
   const off_t pos = lseek(f->fd, static_cast<off_t>(offset), whence);
   if (pos < 0) return {FromErrno(errno), 0};
-  if (pos > 0xFFFFFFFF) return {kSeekError, 0};
+  if (pos > kDosFileEnd) {
+    // Beyond what a DOS position can say: refused, and the position stays.
+    lseek(f->fd, before, SEEK_SET);
+    return {kSeekError, 0};
+  }
   return {kNone, static_cast<std::uint32_t>(pos)};
 }
 
@@ -399,8 +455,11 @@ std::uint16_t Dos::Close(DosHandle h) {
   }
   if (!f->staged_temp.empty()) {
     if (f->staged_in_place) {
-      if (error == kNone) error = PutStagedInPlace(*f);
-      unlink(f->staged_temp.c_str());
+      if (error == kNone) {
+        error = PutStagedInPlace(*f);
+      } else {
+        unlink(f->staged_temp.c_str());
+      }
     } else {
       if (error == kNone && rename(f->staged_temp.c_str(), f->staged_target.c_str()) != 0) {
         error = FromErrno(errno, true);
@@ -413,9 +472,26 @@ std::uint16_t Dos::Close(DosHandle h) {
 }
 
 std::uint16_t Dos::PutStagedInPlace(const OpenFile& f) {
-  const int from = open(f.staged_temp.c_str(), O_RDONLY | O_CLOEXEC);
+  // Whole and synced, the copy gets the name that says so before the target is
+  // touched: a kill during the copy below leaves it for the next start to finish.
+  const auto [folder, name] = SplitHostPath(f.staged_target);
+  const std::string whole = WholeStagedName(folder, name);
+  if (rename(f.staged_temp.c_str(), whole.c_str()) != 0) {
+    const std::uint16_t error = FromErrno(errno, true);
+    unlink(f.staged_temp.c_str());
+    return error;
+  }
+  SyncFolder(folder);
+  const std::uint16_t error = CopyWholeInPlace(whole, f.staged_target);
+  // A failed copy leaves the whole contents beside the file, for the next start.
+  if (error == kNone) unlink(whole.c_str());
+  return error;
+}
+
+std::uint16_t Dos::CopyWholeInPlace(const std::string& whole, const std::string& target) {
+  const int from = open(whole.c_str(), O_RDONLY | O_CLOEXEC);
   if (from < 0) return FromErrno(errno, false);
-  const int to = open(f.staged_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int to = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
   if (to < 0) {
     const std::uint16_t error = FromErrno(errno, true);
     close(from);

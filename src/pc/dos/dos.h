@@ -110,7 +110,9 @@ class Dos {
   // file stays as it was. A name that is a symbolic link keeps being one: the
   // new contents replace the file it names. A file with other names (hard
   // links) keeps them: it is written over in place at the close, once the new
-  // contents are whole; a failure then leaves it part-written.
+  // contents are whole and synced under a name of their own; they stay under that
+  // name until the file is whole, so a failure or a kill during the copy leaves
+  // them for RemoveStagedLeftovers to finish.
   // A file that exists keeps its mode; a new one is made with `access`.
   DosResult<DosHandle> CreateStaged(std::string_view path,
                                     NewFileAccess access = NewFileAccess::kShared);
@@ -118,20 +120,24 @@ class Dos {
   // use, even by a link, is refused with 80, so nothing is written through a
   // link planted at the name.
   DosResult<DosHandle> CreateNew(std::string_view path);
-  // Removes what staged creations of `path` left behind when the process was
-  // killed before closing them.
+  // Settles what staged creations of `path` left behind when the process was
+  // killed: a whole copy interrupted while it was copied in place is put in
+  // place, half-written copies are removed.
   void RemoveStagedLeftovers(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
-  // The count may be short at the end of the file (read) or on a full disk (write).
+  // The count may be short at the end of the file (read), or on a full disk and at
+  // 4 GB - 1, the greatest size of a DOS file (write).
   // A write of 0 bytes writes nothing; Truncate cuts a file.
   DosResult<std::uint32_t> Read(DosHandle h, void* buffer, std::uint32_t count);
   DosResult<std::uint32_t> Write(DosHandle h, const void* buffer, std::uint32_t count);
-  // Moves the file position; returns the new position from the start.
+  // Moves the file position; returns the new position from the start. A position
+  // beyond 4 GB - 1 is refused (25) and the position stays.
   DosResult<std::uint32_t> Seek(DosHandle h, std::int64_t offset, SeekFrom from = SeekFrom::kStart);
   // Cuts the file at its position.
   std::uint16_t Truncate(DosHandle h);
+  // 4 GB - 1 for a file of that size or more.
   DosResult<std::uint32_t> FileSize(DosHandle h);
   std::uint16_t Close(DosHandle h);
   // Closes without keeping a staged file's new contents.
@@ -204,6 +210,8 @@ class Dos {
                                   NewFileAccess access = NewFileAccess::kShared);
   // Puts a staged file's whole contents in place at its close; a DOS error code.
   static std::uint16_t PutStagedInPlace(const OpenFile& f);
+  // Copies the whole staged file `whole` over `target` in place and syncs it.
+  static std::uint16_t CopyWholeInPlace(const std::string& whole, const std::string& target);
   OpenFile* FileOf(DosHandle h);
 
   const MachineProfile& profile_;

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <ctime>
 
 #include "pc/dos/dos_path.h"
@@ -36,6 +38,12 @@ std::optional<std::string> FindInFolder(const std::string& folder, const std::st
   }
   closedir(dir);
   return best;
+}
+
+std::optional<std::string> WorkingFolder() {
+  char buffer[PATH_MAX];
+  if (!getcwd(buffer, sizeof buffer) || buffer[0] != '/') return std::nullopt;
+  return std::string(buffer);
 }
 
 bool IsHostFolder(const std::string& path) {

@@ -17,6 +17,9 @@ namespace pc {
 std::optional<std::string> FindInFolder(const std::string& folder, const std::string& name);
 
 bool IsHostFolder(const std::string& path);
+// The folder this process works in; nullopt when it was removed or the system
+// cannot give its path (it lies outside the process's root).
+std::optional<std::string> WorkingFolder();
 std::string JoinHostPath(const std::string& folder, const std::string& name);
 // (folder, last component)
 std::pair<std::string, std::string> SplitHostPath(const std::string& path);

@@ -42,33 +42,37 @@ HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
   HostKind kind = options.host == HostKind::kDefault ? preferred : options.host;
   if (kind == HostKind::kDefault) kind = HostKind::kHeadless;
   HostChoice choice;
+  bool unavailable = false;
   switch (kind) {
     case HostKind::kHeadless:
       choice.host = HeadlessHost::Create(options, choice.error);
       choice.clock = Clock(options.clock ? *options.clock : *Clock::Parse(kDefaultVirtualStart));
       break;
     case HostKind::kWindow: {
-      const bool chosen = options.host == HostKind::kWindow;
-      if (!chosen && !DisplayNamed()) {
-        choice.error =
-            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n" +
-            HowToRunWithoutAWindow(options);
+      if (options.host != HostKind::kWindow && !DisplayNamed()) {
+        choice.error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        unavailable = true;
         break;
       }
-      choice.host = SdlHost::Create(options, choice.error);
-      if (!choice.host && !chosen && choice.error.rfind("cannot", 0) == 0) {
-        choice.error += ";\n" + HowToRunWithoutAWindow(options);
-      }
+      choice.host = SdlHost::Create(options, choice.error, unavailable);
       break;
     }
     case HostKind::kTerminal:
     default:
-      choice.host = TerminalHost::Create(options, choice.error);
-      if (!choice.host && options.host != HostKind::kTerminal) {
-        choice.error += ";\nto run without a terminal, give the input as a script:\n  " +
-                        ProgramName(options) + " --headless --keys FILE";
-      }
+      choice.host = TerminalHost::Create(options, choice.error, unavailable);
       break;
+  }
+  if (!choice.host) {
+    choice.failure = unavailable ? HostFailure::kUnavailable : HostFailure::kOptions;
+  }
+  // A default host that cannot be had here: how to run without it.
+  if (choice.failure == HostFailure::kUnavailable && options.host == HostKind::kDefault) {
+    if (kind == HostKind::kWindow) {
+      choice.error += ";\n" + HowToRunWithoutAWindow(options);
+    } else if (kind == HostKind::kTerminal) {
+      choice.error += ";\nto run without a terminal, give the input as a script:\n  " +
+                      ProgramName(options) + " --headless --keys FILE";
+    }
   }
   return choice;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Chooses and builds the host for a program from its host options.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,20 @@
 
 namespace pc {
 
+// Why no host was made.
+enum class HostFailure : std::uint8_t {
+  kNone,
+  kOptions,      // what the options name cannot be used (the script, the text log)
+  kUnavailable,  // no window or terminal can be had here
+};
+
 struct HostChoice {
   std::unique_ptr<Host> host;
   // The machine's clock for this host: virtual for headless runs (from --clock, else
   // a fixed moment so runs repeat), real time otherwise.
   Clock clock;
   std::string error;  // why no host could be made (for example no display)
+  HostFailure failure = HostFailure::kNone;
 };
 
 // The virtual clock's start when --clock is not given.

@@ -28,13 +28,17 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Create(const HostOptions& options, std::string& error,
+                                         bool& unavailable) {
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
   std::unique_ptr<SdlHost> host(new SdlHost(std::move(lines)));
   if (!host->OpenTextLog(options, error)) return nullptr;
   const std::string name = BaseName(options.program_path);
-  if (!host->OpenWindow(name.empty() ? "korvane" : name, error)) return nullptr;
+  if (!host->OpenWindow(name.empty() ? "korvane" : name, error)) {
+    unavailable = true;
+    return nullptr;
+  }
   host->speaker_.SetMute(options.mute);
   return host;
 }

@@ -20,7 +20,8 @@ namespace pc {
 class SdlHost : public LiveHost {
  public:
   // Opens the window; on failure returns nothing and says why in `error`.
-  static std::unique_ptr<SdlHost> Create(const HostOptions& options, std::string& error);
+  static std::unique_ptr<SdlHost> Create(const HostOptions& options, std::string& error,
+                                         bool& unavailable);
   ~SdlHost() override;
 
   void Attach(Machine& machine) override;

@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "pc/cp437.h"
+#include "pc/end_signals.h"
 #include "pc/host/script_file.h"
 #include "pc/host/terminal/terminal_caps.h"
+#include "pc/host/terminal/terminal_rescue.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -49,6 +51,12 @@ std::vector<std::string> KeptLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// The terminal capability `name`, empty when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
 bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -56,16 +64,22 @@ bool Utf8Locale() {
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, std::string& error) {
+std::unique_ptr<TerminalHost> TerminalHost::Create(const HostOptions& options, std::string& error,
+                                                   bool& unavailable) {
+  unavailable = true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "the terminal host needs a terminal on standard input and output";
     return nullptr;
   }
+  unavailable = false;
   std::vector<ScriptLine> lines;
   if (!LoadKeys(options, lines, error)) return nullptr;
   std::unique_ptr<TerminalHost> host(new TerminalHost(std::move(lines), options.quiet));
   if (!host->OpenTextLog(options, error)) return nullptr;
-  if (!host->Open(error)) return nullptr;
+  if (!host->Open(error)) {
+    unavailable = true;
+    return nullptr;
+  }
   return host;
 }
 
@@ -77,6 +91,7 @@ bool TerminalHost::Open(std::string& error) {
   // character type is taken from the environment, so numbers print as always.
   std::setlocale(LC_CTYPE, "");
   if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  KeepTerminalModes(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     const char* term = std::getenv("TERM");
@@ -97,6 +112,11 @@ bool TerminalHost::Open(std::string& error) {
   }
   mouse_ = TerminalReportsMouse();
   if (mouse_) WriteRaw(kMouseOn);
+  // For an end that ncurses cannot see (a crash, an end signal nothing took up).
+  const std::string restore = std::string(mouse_ ? kMouseOff : "") + Capability("sgr0") +
+                              Capability("cnorm") + Capability("rmcup");
+  ArmTerminalRescue(restore.c_str());
+  SetRescueStep(&RescueTerminal);
   return true;
 }
 
@@ -105,6 +125,7 @@ TerminalHost::~TerminalHost() {
     if (mouse_) WriteRaw(kMouseOff);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
+    ForgetTerminalRescue();
   }
   // What the program left (a scan's last lines) and what went to the console (the
   // exit report among it) stay readable below the prompt once the alternate
@@ -326,15 +347,15 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
       return;
     case TerminalInput::Kind::kMouse: {
       if (!mouse_) return;
-      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre.
-      if (input.column >= CellScreen::kColumns || input.row >= CellScreen::kRows) return;
+      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre
+      // (the decoder gives no other cells).
       const int x = input.column * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       const int y = input.row * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       Mouse& mouse = machine_->mouse();
       mouse.HostMoved(x, y);
       if (input.button == -2) {
         buttons_ = 0;
-      } else if (input.button >= 0) {
+      } else if (input.button >= 0 && input.button <= 2) {
         static constexpr std::uint16_t kBits[3] = {kMouseLeft, kMouseMiddle, kMouseRight};
         const std::uint16_t bit = kBits[input.button];
         buttons_ = input.pressed ? static_cast<std::uint16_t>(buttons_ | bit)

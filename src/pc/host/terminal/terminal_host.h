@@ -25,7 +25,8 @@ namespace pc {
 class TerminalHost : public LiveHost {
  public:
   // Takes over the terminal; on failure returns nothing and says why in `error`.
-  static std::unique_ptr<TerminalHost> Create(const HostOptions& options, std::string& error);
+  static std::unique_ptr<TerminalHost> Create(const HostOptions& options, std::string& error,
+                                              bool& unavailable);
   ~TerminalHost() override;
 
   void Attach(Machine& machine) override;

@@ -4,6 +4,7 @@
 
 #include "pc/cp437.h"
 #include "pc/host/us_keyboard.h"
+#include "pc/video/cell_screen.h"
 
 namespace pc {
 namespace {
@@ -136,26 +137,40 @@ Parsed Done(std::size_t length, std::optional<TerminalInput> input = std::nullop
   return {Parsed::State::kDone, length, std::move(input)};
 }
 
+// A mouse report's button code `b` (modifier bits 4, 8 and 16 aside) at the
+// 1-based cell (column, row): a press of button 0 to 2, a release, or a move,
+// on one of the screen's cells; nothing for the wheel, further buttons or a
+// cell off the screen. `release` is the SGR form's final 'm'.
+std::optional<TerminalInput> MouseReport(int b, int column, int row, bool release, bool sgr) {
+  if (b < 0 || (b & ~(3 | 4 | 8 | 16 | 32)) != 0) return std::nullopt;  // wheel, buttons 4 up
+  if (column < 1 || column > CellScreen::kColumns || row < 1 || row > CellScreen::kRows) {
+    return std::nullopt;
+  }
+  TerminalInput in;
+  in.kind = TerminalInput::Kind::kMouse;
+  in.column = column - 1;
+  in.row = row - 1;
+  const int button = b & 3;
+  if (b & 32) {
+    in.button = -1;
+  } else if (button == 3) {
+    // The older form's "every button up"; the SGR form names the button instead.
+    if (sgr) return std::nullopt;
+    in.button = -2;
+  } else {
+    in.button = button;
+    in.pressed = !release;
+  }
+  return in;
+}
+
 // Pre: "\x1B[" has just been read; `s` starts after it.
 Parsed ControlSequence(std::string_view s) {
-  // X10 mouse report: ESC [ M and three bytes, each 32 + value.
+  // X10 mouse report: ESC [ M and three bytes, each 32 + value (cells from 1).
   if (!s.empty() && s[0] == 'M') {
     if (s.size() < 4) return Unfinished();
-    TerminalInput in;
-    in.kind = TerminalInput::Kind::kMouse;
-    const int b = static_cast<unsigned char>(s[1]) - 32;
-    in.column = static_cast<unsigned char>(s[2]) - 33;
-    in.row = static_cast<unsigned char>(s[3]) - 33;
-    if (b & 64) return Done(4, std::nullopt);  // the wheel
-    if (b & 32) {
-      in.button = -1;
-    } else if ((b & 3) == 3) {
-      in.button = -2;
-    } else {
-      in.button = b & 3;
-      in.pressed = true;
-    }
-    return Done(4, in);
+    const auto value = [&](std::size_t i) { return static_cast<unsigned char>(s[i]) - 32; };
+    return Done(4, MouseReport(value(1), value(2), value(3), false, false));
   }
   // Linux console F1..F5: ESC [ [ A .. E.
   if (!s.empty() && s[0] == '[') {
@@ -185,15 +200,7 @@ Parsed ControlSequence(std::string_view s) {
   const std::size_t length = i + 1;
   if (sgr_mouse) {
     if ((final != 'M' && final != 'm') || params.size() != 3) return Done(length);
-    TerminalInput in;
-    in.kind = TerminalInput::Kind::kMouse;
-    const int b = params[0];
-    in.column = params[1] - 1;
-    in.row = params[2] - 1;
-    if (b & 64) return Done(length);  // the wheel
-    in.button = (b & 32) ? -1 : b & 3;
-    in.pressed = final == 'M' && !(b & 32);
-    return Done(length, in);
+    return Done(length, MouseReport(params[0], params[1], params[2], final == 'm', true));
   }
   const KeyModifiers mods = ModifiersOf(params.size() > 1 ? params[1] : 1);
   if (final == '~') {

@@ -20,7 +20,8 @@ struct TerminalInput {
   std::uint16_t key_word = 0;  // 0 for a character code page 437 does not have
   std::string text;
 
-  // kMouse: the cell (0-based), and the button that went down or up, if any.
+  // kMouse: the cell (0-based, always one of the 80 x 25 of the screen), and the
+  // button that went down or up, if any.
   int column = 0;
   int row = 0;
   int button = -1;  // 0 left, 1 middle, 2 right; -1 a move; -2 every button up
