@@ -57,8 +57,8 @@ std::optional<std::string> InstalledProgramsFolder() {
   return folder.string();
 }
 
-std::string UseInstalledLayout(const HostOptions& options, const std::string& config_name,
-                               DosSetup& setup) {
+InstalledLayout UseInstalledLayout(const HostOptions& options, const std::string& config_name,
+                                   DosSetup& setup) {
   if (const auto programs = InstalledProgramsFolder()) {
     std::vector<std::string> environment;
     bool has_path = false;
@@ -79,13 +79,13 @@ std::string UseInstalledLayout(const HostOptions& options, const std::string& co
       setup.start_folder.empty() ? fs::current_path(error) : fs::path(setup.start_folder);
   if (HoldsFileIgnoringCase(start, config_name)) return {};
   const auto data = DataHome();
-  if (!data) return "--data-home: the folder $XDG_DATA_HOME/korvane cannot be made";
+  if (!data) return {"--data-home: the folder $XDG_DATA_HOME/korvane cannot be made"};
   setup.start_folder = *data;
   const bool a_given = std::any_of(setup.drives.begin(), setup.drives.end(),
                                    [](const auto& drive) { return drive.first == 'A'; });
   const char* home = std::getenv("HOME");
   if (!a_given && home && *home) setup.drives.emplace_back('A', home);
-  return {};
+  return {.error = {}, .data_home = true};
 }
 
 }  // namespace pc

@@ -151,6 +151,7 @@ void Capture::LineCompleted() {
   const std::string_view line = Line(row_);
   if (watch_for_viruses_) {
     if (Holds(line, found_text_) && !Holds(line, active_text_)) {
+      infected_seen_ = true;
       NoteFoundLine(row_);
     } else if (!help_line_seen_ && Holds(line, help_text_) && Holds(line, scanning_text_)) {
       help_line_above_ = std::string(LineAbove(row_));
