@@ -16,7 +16,13 @@ RunFiles FilesOfRun(std::string config_file, std::string list_file) {
   files.backup = folder + ChangeExtension(config_file, "BAK");
   files.config = std::move(config_file);
   files.list = std::move(list_file);
+  files.shown = {files.config, files.list, files.scratch, files.backup};
   return files;
+}
+
+void ShowFilesAs(RunFiles& files, const std::string& config, const std::string& list) {
+  const std::string stem = config.substr(0, config.rfind('.'));
+  files.shown = {config, list, stem + ".$$$", stem + ".BAK"};
 }
 
 std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
@@ -26,14 +32,6 @@ std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
 }
 
 bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOutput& out) {
-  scratch_path_ = files.scratch;
-  scratch_.emplace(dos_);
-  scratch_->Assign(scratch_path_);
-  // One left by a run that was killed goes; whatever else is at the name (a
-  // link to someone's file) is not written through.
-  dos_.Erase(scratch_path_);
-  scratch_->RewriteNew();
-
   bool ok = true;
   const auto fail = [&](std::string_view message) {
     out.ReportUpdateError(message);
@@ -44,9 +42,10 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn();
   };
   out.Write("Reading In Korvane Configuration File . . .  ");
+  file_at_work_ = files.shown.config;
   switch (LoadConfiguration(dos_, files.config, conversion_)) {
     case ConfigLoad::kMissing:
-      fail("ERROR : Can't find " + files.config + "! Check file path.");
+      fail("ERROR : Can't find " + files.shown.config + "! Check file path.");
       break;
     case ConfigLoad::kCannotCorrect:
       fail("ERROR : Can't correct configuration file.");
@@ -55,14 +54,31 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
       done();
       break;
   }
+  // The scratch file is made once the configuration file was found: a folder
+  // that is not there is then reported as the missing file it holds.
+  if (ok) {
+    scratch_path_ = files.scratch;
+    file_at_work_ = files.shown.scratch;
+    scratch_.emplace(dos_);
+    scratch_->Assign(scratch_path_);
+    // One left by a run that was killed goes; whatever else is at the name (a
+    // link to someone's file) is not written through.
+    dos_.Erase(scratch_path_);
+    scratch_->RewriteNew();
+  }
   if (ok) {
     out.Write("Reading In Virus List . . .  ");
+    file_at_work_ = files.shown.list;
     switch (import_.ImportVirusList(dos_, files.list, *scratch_, filters, out)) {
       case ListImport::kMissing:
-        fail("ERROR : Can't find " + files.list + "! Check file path.");
+        fail("ERROR : Can't find " + files.shown.list + "! Check file path.");
         break;
       case ListImport::kNotVirusList:
-        fail("ERROR : " + files.list + " is not a virus list: it has no \"V V V\" line.");
+        fail("ERROR : " + files.shown.list + " is not a virus list: it has no \"V V V\" line.");
+        break;
+      case ListImport::kNoEntry:
+        fail("ERROR : " + files.shown.list +
+             " holds no virus entry: a name and [identifier] in columns 1 to 27.");
         break;
       case ListImport::kImported:
         done();
@@ -70,8 +86,10 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     }
   }
   if (ok) {
+    file_at_work_ = files.shown.backup;
     KeepBackup(files);
     out.Write("Writing New Virus List . . .  ");
+    file_at_work_ = files.shown.config;
     import_.WriteNewVirusList(dos_, files.config, conversion_.UpdateConfig,
                               conversion_.OldCleanVirusName.view(), *scratch_, out);
     done();
@@ -79,9 +97,11 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn("Old Configuration File Kept As " + ChangeExtension(files.backup, "BAK"));
     out.WriteLn();
   }
-  scratch_->Close();
-  scratch_->Erase();
-  scratch_.reset();
+  if (scratch_) {
+    scratch_->Close();
+    scratch_->Erase();
+    scratch_.reset();
+  }
   return ok;
 }
 
