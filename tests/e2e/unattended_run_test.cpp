@@ -36,6 +36,13 @@ TEST_F(UnattendedRun, TheExitStatusSaysWhatTheRunSaw) {
   const std::vector<Case> cases = {
       {"infected, ends after the scan", kInfected, "", {"/AUTO=A,QUIT"}, "", 4, true},
       {"clean", kClean, "", {"/AUTO=A,QUIT"}, "", 0, true},
+      {"a virus active in memory, no file",
+       "Scanning A:\r\nA:\\GAMES\\PLAY.COM  ok\r\n  Found the [JERU] virus active in memory.\r\n",
+       "",
+       {"/AUTO=A,QUIT"},
+       "",
+       4,
+       true},
       {"infected, cleaned in the menu that follows",
        kInfected,
        "key y\nkey Esc\n",
