@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "base/host_texts.h"
 #include "base/text/file_ops.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
 
@@ -38,17 +40,18 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     ok = false;
   };
   const auto done = [&] {
-    out.WriteLn("DONE");
+    out.WriteLn(texts::kDone);
     out.WriteLn();
   };
-  out.Write("Reading In Korvane Configuration File . . .  ");
+  out.Write(texts::kReadingConfig);
   file_at_work_ = files.shown.config;
   switch (LoadConfiguration(dos_, files.config, conversion_)) {
     case ConfigLoad::kMissing:
-      fail("ERROR : Can't find " + files.shown.config + "! Check file path.");
+      fail(std::string(texts::kErrorCantFind) + files.shown.config +
+           std::string(texts::kCheckFilePath));
       break;
     case ConfigLoad::kCannotCorrect:
-      fail("ERROR : Can't correct configuration file.");
+      fail(std::string(texts::kCantCorrectConfig));
       break;
     case ConfigLoad::kLoaded:
       done();
@@ -67,18 +70,20 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     scratch_->RewriteNew();
   }
   if (ok) {
-    out.Write("Reading In Virus List . . .  ");
+    out.Write(texts::kReadingList);
     file_at_work_ = files.shown.list;
     switch (import_.ImportVirusList(dos_, files.list, *scratch_, filters, out)) {
       case ListImport::kMissing:
-        fail("ERROR : Can't find " + files.shown.list + "! Check file path.");
+        fail(std::string(texts::kErrorCantFind) + files.shown.list +
+             std::string(texts::kCheckFilePath));
         break;
       case ListImport::kNotVirusList:
-        fail("ERROR : " + files.shown.list + " is not a virus list: it has no \"V V V\" line.");
+        fail(std::string(texts::kErrorLead) + files.shown.list +
+             std::string(host_texts::kNotAVirusList));
         break;
       case ListImport::kNoEntry:
-        fail("ERROR : " + files.shown.list +
-             " holds no virus entry: a name and [identifier] in columns 1 to 27.");
+        fail(std::string(texts::kErrorLead) + files.shown.list +
+             std::string(host_texts::kNoVirusEntry));
         break;
       case ListImport::kImported:
         done();
@@ -88,13 +93,13 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
   if (ok) {
     file_at_work_ = files.shown.backup;
     KeepBackup(files);
-    out.Write("Writing New Virus List . . .  ");
+    out.Write(texts::kWritingList);
     file_at_work_ = files.shown.config;
     import_.WriteNewVirusList(dos_, files.config, conversion_.UpdateConfig,
                               conversion_.OldCleanVirusName.view(), *scratch_, out);
     done();
-    out.WriteLn("Virus List Successfully Updated!");
-    out.WriteLn("Old Configuration File Kept As " + ChangeExtension(files.backup, "BAK"));
+    out.WriteLn(texts::kUpdated);
+    out.WriteLn(std::string(texts::kBackupKept) + ChangeExtension(files.backup, "BAK"));
     out.WriteLn();
   }
   if (scratch_) {
