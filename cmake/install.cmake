@@ -34,7 +34,7 @@ add_custom_target(korvane_icon ALL DEPENDS "${CMAKE_BINARY_DIR}/korvane.svg")
 install(FILES "${CMAKE_BINARY_DIR}/korvane.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES dist/korvane-scan.service dist/korvane-scan.timer
+install(FILES dist/korvane-scan.service dist/korvane-scan.timer dist/korvane-scan-failed.service
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME korvane)

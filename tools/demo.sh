@@ -4,8 +4,9 @@
 # scanner and disinfector stand in the start folder as SCAN.EXE, NETSCAN.EXE and
 # CLEAN.EXE. In a window, F1 ("F1:Scan Drive A") scans A:, finds both and offers
 # Clean Up, which moves them to the QUARANT folder. Without a display the same
-# scan runs unattended, the script answers the Clean Up question, and the output
-# window's text is printed.
+# scan runs unattended, the script answers the Clean Up question, and the shell
+# prints the output window's last lines; its exit status 4 says that the scan
+# found infected files, as the demo expects.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "$top" && cd "${KORVANE_BIN_DIR:-build/bin}" && pwd)
@@ -37,14 +38,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display: scanning drive A: unattended."
 cat > "$demo/unattended.keys" <<'KEYS'
-# Yes to "VIRUS DETECTED! Execute Clean Up sequence?"
+# Yes to "VIRUS DETECTED! Execute Clean Up sequence?"; then the script has run
+# out and the shell ends, printing the output window's last lines.
 key y
-# Back in the main menu: the output window's text, then the end.
-key Esc
-text OUTPUT.TXT
 KEYS
-"$bin/korvane" --headless --keys unattended.keys --drive "A=$drive" /AUTO=A
-# The window's 22 lines without the blanks at their ends and below the last.
-sed 's/ *$//' OUTPUT.TXT | awk 'NF { while (blank-- > 0) print ""; blank = 0; print; next } { blank++ }'
+status=0
+"$bin/korvane" --headless --keys unattended.keys --drive "A=$drive" /AUTO=A || status=$?
+[ "$status" -ne 4 ] && exit "$status"
 echo "Quarantined in $demo/QUARANT:"
 ls "$demo/QUARANT"

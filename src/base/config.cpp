@@ -99,6 +99,12 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     // The new file appears under its name only once it is complete.
     file_.Assign(ConfigPath());
     file_.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password
+    if (CreateForHome) {
+      // Every run's report collects in the data folder, the start folder.
+      const std::string report = StartDir + "SCAN.REP";
+      Record =
+          HomeConfigRecord(report.size() <= Record.ScanReportFile.capacity() ? report : "SCAN.REP");
+    }
     Record.Signature = ExpectedSignature;
     Record.ProgramDir =
         text::ProgramDirectory(dos, search_path, Record.ScanProgram.view(), text::FileReadable);

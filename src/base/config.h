@@ -27,6 +27,9 @@ class Config {
   std::string ConfigFileName = "KORVANE.CFG";  // replaced at start-up from the program's name
   std::array<char, 8> ExpectedSignature{};     // the message table's signature
   std::string ScanProgramDir, NetScanProgramDir, CleanProgramDir;
+  // A file created at start-up gets the settings of a Linux home instead of the
+  // defaults (the shell works in the user's data folder).
+  bool CreateForHome = false;
   bool ConfigChanged = false;
   bool ConfigObsolete = false;
   std::uint16_t VirusCount = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/text/fixed_string.h"
 #include "base/text/record_bytes.h"
@@ -86,6 +87,20 @@ constexpr ConfigRecord DefaultConfigRecord() {
   r.CleanVirusNumber = 23;
   r.ScanSwitches[kScanSwitchCount - 1] = true;
   r.CleanSwitches[kCleanSwitchCount - 1] = true;
+  return r;
+}
+
+// The defaults of a file made in a Linux user's data folder (drive C:) with the
+// home folder as drive A: (F1, the only quick key): a scan of the home takes
+// every file in every folder and reports into `report_file`; the local drives are
+// the two that exist.
+inline ConfigRecord HomeConfigRecord(std::string_view report_file) {
+  ConfigRecord r = DefaultConfigRecord();
+  constexpr std::size_t kAllFiles = 4, kSubdirectories = 9, kReport = 14;  // switch numbers
+  for (const std::size_t k : {kAllFiles, kSubdirectories, kReport}) r.ScanSwitches[k - 1] = true;
+  r.ScanReportFile = report_file;
+  r.LocalDrives = "AC";
+  r.QuickKeyDrives = "A";
   return r;
 }
 

@@ -27,5 +27,9 @@ inline constexpr std::string_view kBatchEndedBySignal =
 // A virus list without its start line: the run stops instead of importing nothing.
 inline constexpr std::string_view kNotAVirusList =
     " is not a virus list: it has no \"V V V\" line.";
+// A virus list whose entries the import cannot read (written in some other form):
+// the run stops instead of replacing the user's records with the built-in ones.
+inline constexpr std::string_view kNoVirusEntry =
+    " holds no virus entry: a name and [identifier] in columns 1 to 27.";
 
 }  // namespace korvane::host_texts

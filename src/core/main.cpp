@@ -30,10 +30,10 @@ int RunShell(int argc, char** argv) {
   }
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
-  if (const std::string error = pc::UseInstalledLayout(
-          options, korvane::Config::ConfigFileNameFor(options.program_path), dos_setup);
-      !error.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+  const pc::InstalledLayout layout = pc::UseInstalledLayout(
+      options, korvane::Config::ConfigFileNameFor(options.program_path), dos_setup);
+  if (!layout.error.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", layout.error.c_str());
     return 2;
   }
   auto choice = pc::MakeHost(options, pc::HostKind::kWindow);
@@ -42,11 +42,14 @@ int RunShell(int argc, char** argv) {
     return 2;
   }
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
-  korvane::Shell shell(machine, options.program_path, options.program_args);
+  korvane::Shell shell(machine, options.program_path, options.program_args,
+                       {.DataHome = layout.data_home});
   const int status = shell.Run();
   // A program ended by the host for staying quiet: the run did not do all it was
-  // given (the host said so on standard error).
-  if (status == 0 && choice.host->EndedAProgram()) return choice.host->ExitStatus(3);
+  // given (the host said so on standard error), which says more than a find.
+  if ((status == 0 || status == korvane::kExitInfectedSeen) && choice.host->EndedAProgram()) {
+    return choice.host->ExitStatus(3);
+  }
   return choice.host->ExitStatus(status);
 }
 

@@ -13,8 +13,13 @@
 
 namespace korvane {
 
-Shell::Shell(pc::Machine& m, std::string program_path, std::vector<std::string> params)
-    : machine(m), config(m), program_path_(std::move(program_path)), params_(std::move(params)) {}
+Shell::Shell(pc::Machine& m, std::string program_path, std::vector<std::string> params,
+             ShellStart start)
+    : machine(m),
+      config(m),
+      program_path_(std::move(program_path)),
+      params_(std::move(params)),
+      start_(start) {}
 
 Shell::~Shell() {
   machine.SetScreenTextSource({});
@@ -69,9 +74,13 @@ int Shell::Run() {
     }
   }
   ExitSteps.Run();
-  // A scan's result stays readable where the screen goes away at the end.
+  // A scan's result stays readable where the screen goes away at the end, and an
+  // unattended run leaves it for the log of whoever started it.
   machine.KeepAfterEnd(capture.ScreenText());
-  return failure_reported_ ? 1 : 0;
+  const bool unattended = !core.AutoDrives.empty();
+  if (unattended) machine.ReportUnattendedResult(capture.ScreenText());
+  if (failure_reported_) return 1;
+  return unattended && capture.InfectedSeen() ? kExitInfectedSeen : 0;
 }
 
 void Shell::Startup() {
@@ -91,6 +100,7 @@ void Shell::Startup() {
   machine.SetScreenTextSource([this] { return capture.ScreenText(); });
   // 8. The configuration file; saving it from a menu shows its progress.
   config.SetSaveStatusDisplay([this] { ShowSaveStatus(); });
+  config.CreateForHome = start_.DataHome;
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
   // 9. The start-up screen, 10. the menu's hot keys.
   menu.StartupScreen();

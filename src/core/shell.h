@@ -48,6 +48,17 @@ struct CoreState {
   std::optional<std::uint16_t> MasterValue;
 };
 
+// What the shell is handed at start-up besides its command line.
+struct ShellStart {
+  // It works in the user's data folder (drive C:) with the home folder as drive A:;
+  // a configuration file it creates gets the settings such a home needs.
+  bool DataHome = false;
+};
+
+// The exit status of a run started with "/AUTO=" that saw an infected object, so
+// that a timer's service fails; a failure report (1) says more and wins.
+inline constexpr int kExitInfectedSeen = 4;
+
 // How the run ended, as the exit handler sees it.
 struct Termination {
   int ExitCode = 0;                   // 0; 255 for a refused configuration; a run-time error's code
@@ -57,13 +68,16 @@ struct Termination {
 class Shell {
  public:
   // `program_path` is the shell's own program file; `params` its command line.
-  Shell(pc::Machine& machine, std::string program_path, std::vector<std::string> params);
+  Shell(pc::Machine& machine, std::string program_path, std::vector<std::string> params,
+        ShellStart start = {});
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 
   // Starts, runs and ends the program; every end, normal or not, goes through the
   // exit steps. The exit code is 0 for a normal end, 1 after a failure report or
-  // the run-time error screen, so that a script or a timer can tell them apart.
+  // the run-time error screen, and kExitInfectedSeen after a run started with
+  // "/AUTO=" whose scans reported an infected object, so that a script or a timer
+  // can tell them apart.
   int Run();
   // The machine keeps no view of a shell that is gone.
   ~Shell();
@@ -115,6 +129,7 @@ class Shell {
 
   std::string program_path_;
   std::vector<std::string> params_;
+  ShellStart start_;
   bool failure_reported_ = false;  // the exit handler wrote a failure report
 };
 

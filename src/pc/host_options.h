@@ -21,7 +21,7 @@ struct HostOptions {
   std::vector<std::pair<char, std::string>> drives;  // letter (upper case), host folder
   MachineProfile profile;
   bool mute = false;
-  bool quiet = false;  // nothing of the screen printed once a terminal host ends
+  bool quiet = false;  // nothing of the screen printed at the end (terminal; headless /AUTO= run)
   std::optional<std::string> text_log;
   // --data-home: the user's data folder when the start folder has no configuration.
   bool data_home = false;

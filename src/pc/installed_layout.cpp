@@ -59,14 +59,14 @@ std::optional<std::string> InstalledProgramsFolder() {
   return folder.string();
 }
 
-std::string UseInstalledLayout(const HostOptions& options, const std::string& config_name,
-                               DosSetup& setup) {
+InstalledLayout UseInstalledLayout(const HostOptions& options, const std::string& config_name,
+                                   DosSetup& setup) {
   if (setup.start_folder.empty()) {
     // A start folder that was removed must not become some other folder.
     const auto working = WorkingFolder();
     if (!working) {
-      return "the folder it was started in no longer exists (or the system cannot give its "
-             "path); start it in a folder that exists";
+      return {"the folder it was started in no longer exists (or the system cannot give its "
+              "path); start it in a folder that exists"};
     }
     setup.start_folder = *working;
   }
@@ -87,13 +87,13 @@ std::string UseInstalledLayout(const HostOptions& options, const std::string& co
   if (!options.data_home) return {};
   if (HoldsFileIgnoringCase(setup.start_folder, config_name)) return {};
   const auto data = DataHome();
-  if (!data) return "--data-home: the folder $XDG_DATA_HOME/korvane cannot be made";
+  if (!data) return {"--data-home: the folder $XDG_DATA_HOME/korvane cannot be made"};
   setup.start_folder = *data;
   const bool a_given = std::any_of(setup.drives.begin(), setup.drives.end(),
                                    [](const auto& drive) { return drive.first == 'A'; });
   const char* home = std::getenv("HOME");
   if (!a_given && home && *home) setup.drives.emplace_back('A', home);
-  return {};
+  return {.error = {}, .data_home = true};
 }
 
 }  // namespace pc

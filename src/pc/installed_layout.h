@@ -19,9 +19,12 @@ std::optional<std::string> InstalledProgramsFolder();
 // is refused). Adds the installed programs' folder at the end of the DOS PATH (programs in the
 // start folder or along the user's PATH come first) and, with --data-home and no
 // `config_name` in the start folder, makes the user's data folder drive C: and the
-// home folder drive A: (unless --drive names A:). Returns what went wrong, if
-// anything.
-std::string UseInstalledLayout(const HostOptions& options, const std::string& config_name,
-                               DosSetup& setup);
+// home folder drive A: (unless --drive names A:).
+struct InstalledLayout {
+  std::string error;       // what went wrong, if anything
+  bool data_home = false;  // drive C: is the user's data folder
+};
+InstalledLayout UseInstalledLayout(const HostOptions& options, const std::string& config_name,
+                                   DosSetup& setup);
 
 }  // namespace pc

@@ -210,7 +210,10 @@ void Capture::FlushOutput() {
 void Capture::LineCompleted() {
   const std::string_view line = Line(row_);
   if (watch_for_viruses_) {
-    if (Holds(line, found_text_) && !Holds(line, active_text_)) {
+    const bool found = Holds(line, found_text_);
+    // A virus active in memory is seen too, though it leaves no file to queue.
+    infected_seen_ = infected_seen_ || found;
+    if (found && !Holds(line, active_text_)) {
       NoteFoundLine(row_);
     } else if (!help_line_seen_ && Holds(line, help_text_) && Holds(line, scanning_text_)) {
       help_line_above_ = std::string(LineAbove(row_));

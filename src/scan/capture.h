@@ -82,6 +82,9 @@ class Capture {
   int Row() const { return row_; }
   // A completed line held "^C" since StartCapture (and no break echo cleared it).
   bool BreakSeen() const { return break_seen_; }
+  // A scan reported an infected object at some time in this run (the queue
+  // forgets its entries once they are cleaned).
+  bool InfectedSeen() const { return infected_seen_; }
   CleanUpQueue& Queue() { return queue_; }
   const CleanUpQueue& Queue() const { return queue_; }
 
@@ -124,6 +127,7 @@ class Capture {
 
   // Watch state.
   bool watch_for_viruses_ = false;
+  bool infected_seen_ = false;
   bool break_seen_ = false;
   bool help_line_seen_ = false;
   std::string help_line_above_;

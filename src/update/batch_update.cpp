@@ -4,6 +4,7 @@
 #include "base/text/text_ops.h"
 #include "update/update_steps.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
 namespace {
@@ -76,26 +77,31 @@ std::string BatchUsage() {
 
 int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, std::FILE* err) {
   pc::Dos& dos = machine.dos();
+  // Each file as a DOS path for the run, and as the user knows it for messages:
+  // the path given, or the host path of the file found.
   const auto dos_file = [&](const std::optional<std::string>& given, std::string_view name,
-                            std::string& file) {
+                            std::string& file, std::string& shown) {
     if (!given) {
       file = FolderOfFile(dos, name) + std::string(name);
+      shown = dos.HostPathOf(file).value_or(file);
       return true;
     }
     const std::optional<std::string> path = dos.DosPathOf(*given);
     if (!path) {
-      std::fprintf(err, "korvane-update: %s%s\n", given->c_str(),
-                   std::string(host_texts::kBatchOnNoDrive).c_str());
+      const std::string line =
+          std::string(texts::kErrorLead) + *given + std::string(host_texts::kBatchOnNoDrive);
+      std::fprintf(err, "%s\n", line.c_str());
       return false;
     }
     file = *path;
+    shown = *given;
     return true;
   };
-  std::string config;
-  std::string list;
-  if (!dos_file(options.config, "KORVANE.CFG", config) ||
-      !dos_file(options.list, "VIRLIST.TXT", list)) {
-    return 2;
+  std::string config, config_shown;
+  std::string list, list_shown;
+  if (!dos_file(options.config, "KORVANE.CFG", config, config_shown) ||
+      !dos_file(options.list, "VIRLIST.TXT", list, list_shown)) {
+    return 1;
   }
   // The scratch file and the backup copy are named by changing the extension.
   const std::size_t dot = config.rfind('.');
@@ -109,12 +115,17 @@ int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, 
   VirusImport import;
   UpdateRun steps(dos, conversion, import);
   StreamOutput output(out, err);
+  RunFiles files = FilesOfRun(config, list);
+  ShowFilesAs(files, config_shown, list_shown);
   try {
-    return steps.Run(FilesOfRun(config, list), options.filters, output) ? 0 : 1;
+    return steps.Run(files, options.filters, output) ? 0 : 1;
   } catch (const pc::RunError& e) {
     steps.DropScratch();
     output.EndLine();
-    std::fputs(RunErrorReport(e, "\n").c_str(), err);
+    // One line, as for the errors the run reports itself.
+    const std::string line = std::string(texts::kErrorLead) + steps.FileAtWork() + ": " +
+                             RunErrorDescription(e.code) + " (" + std::to_string(e.code) + ")";
+    std::fprintf(err, "%s\n", line.c_str());
     return 1;
   } catch (const pc::CloseRequest&) {
     // An end signal: the configuration file stays as it was.

@@ -33,9 +33,10 @@ BatchArguments TakeBatchArguments(int argc, const char* const* argv);
 
 std::string BatchUsage();
 
-// One run: 0 on success, 1 when the run reported an error or ended in a run-time
-// error, 2 when a file given lies on no drive or the configuration file's name
-// does not end in ".CFG".
+// One run: 0 on success, 1 when the run reported an error, ended in a run-time
+// error or was given a file on no drive (each file problem one line on `err`,
+// naming the file as given), 2 when the configuration file's name does not end
+// in ".CFG".
 int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace korvane::update

@@ -46,7 +46,8 @@ int RunUpdate(int argc, char** argv) {
   }
   pc::DosSetup dos_setup;
   dos_setup.drives = options.drives;
-  if (const std::string layout_error = pc::UseInstalledLayout(options, "KORVANE.CFG", dos_setup);
+  if (const std::string layout_error =
+          pc::UseInstalledLayout(options, "KORVANE.CFG", dos_setup).error;
       !layout_error.empty()) {
     std::fprintf(stderr, "korvane-update: %s\n", layout_error.c_str());
     return 2;

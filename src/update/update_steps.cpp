@@ -18,7 +18,13 @@ RunFiles FilesOfRun(std::string config_file, std::string list_file) {
   files.backup = folder + ChangeExtension(config_file, "BAK");
   files.config = std::move(config_file);
   files.list = std::move(list_file);
+  files.shown = {files.config, files.list, files.scratch, files.backup};
   return files;
+}
+
+void ShowFilesAs(RunFiles& files, const std::string& config, const std::string& list) {
+  const std::string stem = config.substr(0, config.rfind('.'));
+  files.shown = {config, list, stem + ".$$$", stem + ".BAK"};
 }
 
 std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
@@ -32,13 +38,6 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
   // configuration file still to be put in place, half-written copies.
   dos_.RemoveStagedLeftovers(files.config);
   dos_.RemoveStagedLeftovers(files.backup);
-  scratch_path_ = files.scratch;
-  scratch_.emplace(dos_);
-  scratch_->Assign(scratch_path_);
-  // One left by a run that was killed goes; whatever else is at the name (a
-  // link to someone's file) is not written through.
-  dos_.Erase(scratch_path_);
-  scratch_->RewriteNew();
 
   bool ok = true;
   const auto fail = [&](std::string_view message) {
@@ -50,9 +49,11 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn();
   };
   out.Write(texts::kReadingConfig);
+  file_at_work_ = files.shown.config;
   switch (LoadConfiguration(dos_, files.config, conversion_, [&out] { out.BetweenBlocks(); })) {
     case ConfigLoad::kMissing:
-      fail(std::string(texts::kErrorCantFind) + files.config + std::string(texts::kCheckFilePath));
+      fail(std::string(texts::kErrorCantFind) + files.shown.config +
+           std::string(texts::kCheckFilePath));
       break;
     case ConfigLoad::kCannotCorrect:
       fail(std::string(texts::kCantCorrectConfig));
@@ -61,14 +62,33 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
       done();
       break;
   }
+  // The scratch file is made once the configuration file was found: a folder
+  // that is not there is then reported as the missing file it holds.
+  if (ok) {
+    scratch_path_ = files.scratch;
+    file_at_work_ = files.shown.scratch;
+    scratch_.emplace(dos_);
+    scratch_->Assign(scratch_path_);
+    // One left by a run that was killed goes; whatever else is at the name (a
+    // link to someone's file) is not written through.
+    dos_.Erase(scratch_path_);
+    scratch_->RewriteNew();
+  }
   if (ok) {
     out.Write(texts::kReadingList);
+    file_at_work_ = files.shown.list;
     switch (import_.ImportVirusList(dos_, files.list, *scratch_, filters, out)) {
       case ListImport::kMissing:
-        fail(std::string(texts::kErrorCantFind) + files.list + std::string(texts::kCheckFilePath));
+        fail(std::string(texts::kErrorCantFind) + files.shown.list +
+             std::string(texts::kCheckFilePath));
         break;
       case ListImport::kNotVirusList:
-        fail(std::string(texts::kErrorLead) + files.list + std::string(host_texts::kNotAVirusList));
+        fail(std::string(texts::kErrorLead) + files.shown.list +
+             std::string(host_texts::kNotAVirusList));
+        break;
+      case ListImport::kNoEntry:
+        fail(std::string(texts::kErrorLead) + files.shown.list +
+             std::string(host_texts::kNoVirusEntry));
         break;
       case ListImport::kImported:
         done();
@@ -76,8 +96,10 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     }
   }
   if (ok) {
+    file_at_work_ = files.shown.backup;
     KeepBackup(files);
     out.Write(texts::kWritingList);
+    file_at_work_ = files.shown.config;
     import_.WriteNewVirusList(dos_, files.config, conversion_.UpdateConfig,
                               conversion_.OldCleanVirusName.view(), *scratch_, out);
     done();
@@ -85,9 +107,11 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     out.WriteLn(std::string(texts::kBackupKept) + ChangeExtension(files.backup, "BAK"));
     out.WriteLn();
   }
-  scratch_->Close();
-  scratch_->Erase();
-  scratch_.reset();
+  if (scratch_) {
+    scratch_->Close();
+    scratch_->Erase();
+    scratch_.reset();
+  }
   return ok;
 }
 

@@ -25,14 +25,21 @@ class RunOutput : public ImportProgress {
   virtual void ReportUpdateError(std::string_view message) = 0;
 };
 
-// The files of one run, as DOS paths.
+// The files of one run, as DOS paths, and how messages name them: the DOS paths
+// in the menu, the host paths the user gave in the batch form.
 struct RunFiles {
   std::string config;   // KORVANE.CFG
   std::string list;     // VIRLIST.TXT
   std::string scratch;  // KORVANE.$$$, beside the configuration file
   std::string backup;   // KORVANE.BAK, beside it too
+  struct Names {
+    std::string config, list, scratch, backup;
+  } shown;
 };
 RunFiles FilesOfRun(std::string config_file, std::string list_file);
+// Names the files as `config` and `list`; the scratch file and the backup copy
+// as `config` with their extensions.
+void ShowFilesAs(RunFiles& files, const std::string& config, const std::string& list);
 
 // The folder where a run looks for `name` unless told: the current folder when
 // the file is there, else the first folder along the DOS PATH that holds it,
@@ -52,6 +59,9 @@ class UpdateRun {
   // Erases the scratch file of a run that ended part-way (the break chord, a
   // run-time error).
   void DropScratch();
+  // The shown name of the file the run works on (the one a run-time error
+  // concerns).
+  const std::string& FileAtWork() const { return file_at_work_; }
 
  private:
   // Copies the configuration file as it is to the backup copy; the copy holds
@@ -64,6 +74,7 @@ class UpdateRun {
   // Kept open from the run's start to its end.
   std::optional<text::DosFile> scratch_;
   std::string scratch_path_;
+  std::string file_at_work_;
 };
 
 }  // namespace korvane::update

@@ -107,6 +107,12 @@ CatalogueLine ReadCatalogueLine(std::string_view raw, const ImportSettings& sett
   return out;
 }
 
+bool NamesAnIdentifier(std::string_view raw) {
+  std::string line = text::PadRight(raw, 80);
+  BlankParentheses(line);
+  return Columns(line, 1, 27).find('[') != std::string_view::npos;
+}
+
 VirusImport::VirusImport() : VirusIndex(16000, 0) {
   for (std::size_t i = 0; i < BuiltIns.size(); ++i) {
     BuiltIns[i] = BuiltInVirusRecord(BuiltInVirusTable[i]);
@@ -140,11 +146,13 @@ ListImport VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, tex
   goes_behind_.clear();
   greatest_ = 0;
   pending_.clear();
+  bool entry_seen = false;
   // The end of the file ends the list as a "TOTAL" line would.
   while (const std::optional<std::string> line = in.ReadLine()) {
     CatalogueLine entry = ReadCatalogueLine(*line, settings);
     if (ImportedCount >= kMaxImported) entry.kind = LineKind::kEnd;
     if (entry.kind == LineKind::kContinuation) continue;
+    if (!entry_seen && entry.kind != LineKind::kEnd) entry_seen = NamesAnIdentifier(*line);
     if (entry.kind == LineKind::kEntry && IsNewVirusName(entry.record)) {
       AddImportedVirus(scratch, entry.record, ImportedCount);
       ++ImportedCount;
@@ -154,9 +162,10 @@ ListImport VirusImport::ImportVirusList(pc::Dos& dos, std::string_view path, tex
     progress.Pause(25);
     if (entry.kind == LineKind::kEnd) break;
   }
+  list.Close();
+  if (!entry_seen) return ListImport::kNoEntry;
   WriteScratchBlock(scratch);
   SortVirusIndex();
-  list.Close();
   return ListImport::kImported;
 }
 

@@ -45,11 +45,16 @@ struct CatalogueLine {
 
 // Reads one line (as read from the file, at most 255 characters) by its columns.
 CatalogueLine ReadCatalogueLine(std::string_view line, const ImportSettings& settings);
+// An entry line (neither continuation nor end) whose name column holds the
+// identifier's "[" outside any parenthesised remark: one the reader makes sense
+// of, whatever the settings leave out.
+bool NamesAnIdentifier(std::string_view line);
 
 enum class ListImport {
   kImported,
   kMissing,       // the file cannot be opened for reading
   kNotVirusList,  // no "V V V" line: the file is something else (or empty)
+  kNoEntry,       // no line behind the header is an entry with its identifier
 };
 
 // The update run's progress display.
@@ -68,7 +73,9 @@ class VirusImport {
   VirusImport();
 
   // Fills `scratch` (open, empty), the index and ImportedCount from the
-  // catalogue at `path`.
+  // catalogue at `path`. A catalogue none of whose entry lines names an
+  // identifier is refused: it was written in some other form, and a list of the
+  // built-in records alone would replace the user's.
   ListImport ImportVirusList(pc::Dos& dos, std::string_view path, text::DosFile& scratch,
                              const ImportSettings& settings, ImportProgress& progress);
   // The name matches none of the 30 built-in names (upper case, trimmed).

@@ -61,7 +61,8 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
   std::vector<std::string> args = shell_args;
   args.push_back("/AUTO=A");
   const ProcessResult r = RunProcess(BinPath("korvane"), args, dir_.path(), Env());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // An unattended run that saw infected files says so, cleaned or not.
+  EXPECT_EQ(r.exit_code, 4) << r.err;
 
   const std::string scan_report = ReadFile(dir_ / "SCAN.REP");
   SCOPED_TRACE(scan_report);

@@ -167,7 +167,9 @@ TEST(UpdateRun, AFileThatIsNoCatalogueLeavesTheConfigurationAlone) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out,
               "Reading In Korvane Configuration File . . .  DONE\nReading In Virus List . . .\n");
-    EXPECT_EQ(r.err, "ERROR : C:\\VIRLIST.TXT is not a virus list: it has no \"V V V\" line.\n");
+    // Named as the user knows it: a file found is named by its host path.
+    EXPECT_EQ(r.err, "ERROR : " + (dir / "VIRLIST.TXT") +
+                         " is not a virus list: it has no \"V V V\" line.\n");
     EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
     EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
     EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
@@ -182,6 +184,116 @@ TEST(UpdateRun, AFileThatIsNoCatalogueLeavesTheConfigurationAlone) {
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_NE(rows[15].find("ERROR : C:\\VIRLIST.TXT is not a virus list"), std::string::npos);
   EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+}
+
+TEST(UpdateRun, ACatalogueWithoutAReadableEntryIsRefusedLikeOneWithoutItsHeader) {
+  const std::string head = "Scanner virus list\r\n  V V V\r\nName  Disinfector\r\n";
+  const std::vector<std::pair<const char*, std::string>> unreadable = {
+      {"nothing behind the header", head},
+      {"entries indented", head + "  Zeta [ZET]               CLEAN-UP    X  100  B\r\n"},
+      {"no identifiers", head + "Zeta                       CLEAN-UP    X  100  B\r\n"},
+      {"the identifier past column 27",
+       head + "Zeta, a virus of many names [ZET] CLEAN-UP X 100 B\r\n"},
+      {"the identifier only in a remark",
+       head + "Zeta (also [ZET])          CLEAN-UP    X  100  B\r\n"},
+      {"the entry behind the end line", head + "Total: 1\r\nZeta [ZET]  CLEAN-UP\r\n"},
+  };
+  for (const auto& [what, list] : unreadable) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    WriteFile(dir / "KORVANE.CFG", Config250());
+    WriteFile(dir / "VIRLIST.TXT", list);
+    const auto r = Batch(dir, {"--all", "--extinct"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "ERROR : " + (dir / "VIRLIST.TXT") +
+                         " holds no virus entry: a name and [identifier] in columns 1 to 27.\n");
+    EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+    EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
+    EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
+  }
+  // Entries that the settings leave out, or that only repeat built-in names, are
+  // read: the update runs and writes the built-in records.
+  for (const std::string& list : {head + "Zeta [ZET]                 SCAN        X  100  B\r\n",
+                                  head + "*Zeta [ZET]                CLEAN-UP    X  100  B\r\n",
+                                  head + "Stoned [STONED]            CLEAN-UP    X  440  B\r\n"}) {
+    SCOPED_TRACE(list);
+    TempDir dir;
+    WriteFile(dir / "KORVANE.CFG", Config250());
+    WriteFile(dir / "VIRLIST.TXT", list);
+    const auto r = Batch(dir);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "KORVANE.CFG").size(), 405u + 30 * 67);
+  }
+  // The menu says so in its output area.
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  WriteFile(dir / "VIRLIST.TXT", head);
+  const auto r = Update(dir, "key Enter\nwait 1m\ntext screen.txt\nkey Down\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const auto rows = Rows(ReadFile(dir / "screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[15].find("ERROR : C:\\VIRLIST.TXT holds no virus entry"), std::string::npos)
+      << rows[15];
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+  EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
+}
+
+TEST(UpdateRun, TheCatalogueExampleOfTheReadmeImports) {
+  const std::string example =
+      ReadFile(std::string(KORVANE_SOURCE_DIR) + "/tests/e2e/fixtures/VIRLIST.TXT");
+  // The README shows the fixture line for line.
+  const std::string readme = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(readme.find("```\n" + example + "```\n"), std::string::npos);
+  struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> names;  // imported behind the 30 built-in records, in order
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, {"Mole", "Tiny Lamp"}},
+           {{"--all", "--extinct"}, {"Mole", "Old Ghost", "Tiny Lamp", "Worm Line"}}}) {
+    TempDir dir;
+    WriteFile(dir / "KORVANE.CFG", Config250());
+    WriteFile(dir / "VIRLIST.TXT", example);
+    const auto r = Batch(dir, c.settings);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string file = ReadFile(dir / "KORVANE.CFG");
+    ASSERT_EQ(file.size(), 405u + (30 + c.names.size()) * 67);
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+      EXPECT_EQ(file.substr(405 + (30 + k) * 67, 25), Str(c.names[k], 24));
+    }
+  }
+  // The first entry in full: resident, COM files; program files.
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  WriteFile(dir / "VIRLIST.TXT", example);
+  ASSERT_EQ(Batch(dir).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG").substr(405 + 31 * 67, 67),
+            Record("Tiny Lamp", "[LAMP]", "CLEAN", "200", 0x14, 0x20));
+}
+
+TEST(UpdateRun, TheBatchFormNamesEachFileProblemInOneLineAsGiven) {
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  WriteFile(dir / "VIRLIST.TXT", kCatalogue);
+  fs::create_directory(dir / "folder.cfg");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--config", "/nonexistent/KORVANE.CFG"},
+       "ERROR : Can't find /nonexistent/KORVANE.CFG! Check file path."},
+      {{"--config", "missing/KORVANE.CFG"},
+       "ERROR : Can't find missing/KORVANE.CFG! Check file path."},
+      {{"--list", "/nonexistent/VIRLIST.TXT"},
+       "ERROR : Can't find /nonexistent/VIRLIST.TXT! Check file path."},
+      {{"--list", "VIRLIST.TXT", "--config", "folder.cfg"},
+       "ERROR : Can't find folder.cfg! Check file path."},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    const auto r = Batch(dir, args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, message + "\n");
+    EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+    EXPECT_FALSE(fs::exists(dir / "KORVANE.BAK"));
+  }
 }
 
 TEST(UpdateRun, ALinkedConfigurationStaysLinked) {
@@ -229,15 +341,15 @@ TEST(UpdateRun, BatchUsageAndErrorsHaveTheirOwnExitStatus) {
     EXPECT_EQ(Batch(dir, args).exit_code, 2) << args[0];
   }
   EXPECT_EQ(RunProcess(BinPath("korvane-update"), {"--all"}, dir.path()).exit_code, 2);
-  // A missing file: 1, the message on standard error.
+  // A missing file: 1, the message on standard error, naming the file as given.
   auto r = Batch(dir, {"--config", "sub/../NONE.CFG"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "ERROR : Can't find C:\\NONE.CFG! Check file path.\n");
-  // A run-time error: 1, the report on standard error.
+  EXPECT_EQ(r.err, "ERROR : Can't find sub/../NONE.CFG! Check file path.\n");
+  // A run-time error: 1, one line naming the file and the error.
   WriteFile(dir / "KORVANE.CFG", "KV-03.00 too short");
   r = Batch(dir);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("Error Code    = 100\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "ERROR : " + (dir / "KORVANE.CFG") + ": Disk Read Error (100)\n");
   EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "pc/dos/program_runner.h"
 #include "pc/machine.h"
@@ -109,6 +110,17 @@ TEST(HeadlessHost, AnEmptyScriptClosesAtTheFirstWaitAndAPollRunsNoLine) {
   EXPECT_FALSE(run.machine.keyboard().HasKey());
   run.machine.WaitForInput();
   EXPECT_TRUE(run.machine.keyboard().HasKey());
+}
+
+TEST(HeadlessHost, APassedTimeLimitDecidesTheExitStatusUnlessAFailureWasReported) {
+  ScriptedMachine run("key a\n");
+  run.host.SetTimeLimit(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_THROW(run.machine.WaitForInput(), CloseRequest);
+  for (const auto& [status, expected] :
+       std::vector<std::pair<int, int>>{{0, 124}, {3, 124}, {4, 124}, {1, 1}}) {
+    EXPECT_EQ(run.host.ExitStatus(status), expected) << status;
+  }
 }
 
 TEST(HeadlessHost, ChordIsHeldUntilTheNextWaitAndClicksAreSeenOnce) {

@@ -151,9 +151,10 @@ TEST_F(CatalogueImport, AFileWithoutTheMarkerLineIsNoVirusList) {
     EXPECT_EQ(Import(file), ListImport::kNotVirusList) << file;
     EXPECT_EQ(scratch.FileSize(), 0u);
   }
-  // The marker anywhere in a line counts; an empty list behind it is a list.
-  EXPECT_EQ(Import("xV V Vx"), ListImport::kImported);
-  EXPECT_EQ(import.ImportedCount, 0);
+  // The marker anywhere in a line counts; a list needs an entry behind it.
+  EXPECT_EQ(Import("xV V Vx"), ListImport::kNoEntry);
+  EXPECT_EQ(Import("xV V Vx\r\nheader\r\nAlpha [A] CLEAN\r\n"), ListImport::kImported);
+  EXPECT_EQ(import.ImportedCount, 1);
 }
 
 TEST_F(CatalogueImport, MissingFileAndTheLimit) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "pc/host/kept_lines.h"
 #include "pc/host/script.h"
 #include "pc/host/script_file.h"
 #include "pc/machine.h"
@@ -23,6 +24,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(const HostOptions& options, s
   auto host =
       std::make_unique<HeadlessHost>(std::move(lines), ScriptPlayer::Report(), options.quiet_limit);
   if (!host->OpenTextLog(options, error)) return nullptr;
+  host->quiet_ = options.quiet;
   if (options.time_limit) {
     const auto limit = ParseDuration(*options.time_limit);
     if (!limit || *limit == 0) {
@@ -54,7 +56,13 @@ bool HeadlessHost::TimeLimitPassed() {
 }
 
 int HeadlessHost::ExitStatus(int status) const {
-  return timed_out_ ? kTimedOutStatus : status;
+  return timed_out_ && status != 1 ? kTimedOutStatus : status;
+}
+
+void HeadlessHost::ReportUnattendedResult(std::vector<std::string> lines) {
+  if (quiet_) return;
+  for (const std::string& line : KeptLines(std::move(lines))) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 void HeadlessHost::Wait(WaitKind kind, std::optional<Millis> until) {

@@ -29,8 +29,11 @@ class HeadlessHost : public ScriptedHost {
   void Wait(WaitKind kind, std::optional<Millis> until) override;
   void ProgramTick(ProgramPort& port, Millis quiet_ms) override;
   void ConsoleEcho(std::string_view bytes) override;
-  // Non-zero once the time limit ended the run.
+  // The time limit's status once it ended the run, unless a failure report (1)
+  // says more.
   int ExitStatus(int status) const override;
+  // Printed on standard output at once (not with --quiet).
+  void ReportUnattendedResult(std::vector<std::string> lines) override;
 
   // The run is ended once `limit` of real time has passed from now.
   void SetTimeLimit(Millis limit);
@@ -42,6 +45,7 @@ class HeadlessHost : public ScriptedHost {
   std::optional<Millis> deadline_;
   Millis limit_ = 0;
   bool timed_out_ = false;
+  bool quiet_ = false;
 };
 
 }  // namespace pc

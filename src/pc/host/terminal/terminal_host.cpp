@@ -12,6 +12,7 @@
 
 #include "pc/cp437.h"
 #include "pc/end_signals.h"
+#include "pc/host/kept_lines.h"
 #include "pc/host/script_file.h"
 #include "pc/host/terminal/terminal_caps.h"
 #include "pc/host/terminal/terminal_rescue.h"
@@ -39,16 +40,6 @@ void WriteRaw(const char* text) {
   if (::write(STDOUT_FILENO, text, n) < 0) {
     // The terminal went away; nothing to restore.
   }
-}
-
-// The lines without trailing blanks, and without blank lines before the first
-// and after the last line with text.
-std::vector<std::string> KeptLines(std::vector<std::string> lines) {
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  const auto blank = [](const std::string& line) { return line.empty(); };
-  lines.erase(lines.begin(), std::find_if_not(lines.begin(), lines.end(), blank));
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
 }
 
 // The terminal capability `name`, empty when the terminal has none.

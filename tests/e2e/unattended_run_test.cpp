@@ -1,0 +1,110 @@
+// The end of a run started with /AUTO=: its exit status tells a timer whether an
+// infected object was seen (4), unless something that says more happened (the
+// time limit 124, a program ended for staying quiet 3), and a headless run prints
+// the output window's last lines. The test program stands in for the scanners.
+
+#include <gtest/gtest.h>
+
+#include "support/headless_shell.h"
+#include "support/process.h"
+
+namespace korvane::test {
+namespace {
+
+class UnattendedRun : public HeadlessShellTest {
+ protected:
+  UnattendedRun() : HeadlessShellTest({"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {}
+};
+
+const std::string kInfected =
+    "Scanning A:\r\n"
+    "A:\\GAMES\\PLAY.COM  infected\r\n"
+    "  Found the Jerusalem virus [JERU]\r\n";
+const std::string kClean = "Scanning A:\r\nA:\\GAMES\\PLAY.COM  ok\r\n";
+const std::string kFoundLine = "  Found the Jerusalem virus [JERU]";
+
+TEST_F(UnattendedRun, TheExitStatusSaysWhatTheRunSaw) {
+  struct Case {
+    const char* what;
+    std::string scanner_output;
+    std::string script;
+    std::vector<std::string> args;
+    std::string scanner_sleep_ms;  // empty: none
+    int status;
+    bool result_printed;  // the scan's lines on standard output
+  };
+  const std::vector<Case> cases = {
+      {"infected, ends after the scan", kInfected, "", {"/AUTO=A,QUIT"}, "", 4, true},
+      {"clean", kClean, "", {"/AUTO=A,QUIT"}, "", 0, true},
+      {"a virus active in memory, no file",
+       "Scanning A:\r\nA:\\GAMES\\PLAY.COM  ok\r\n  Found the [JERU] virus active in memory.\r\n",
+       "",
+       {"/AUTO=A,QUIT"},
+       "",
+       4,
+       true},
+      {"infected, cleaned in the menu that follows",
+       kInfected,
+       "key y\nkey Esc\n",
+       {"/auto=a"},
+       "",
+       4,
+       true},
+      {"infected, --quiet", kInfected, "", {"--quiet", "/AUTO=A,QUIT"}, "", 4, false},
+      {"infected, started without /AUTO=", kInfected, "wait 6s\nkey F1\nkey n\n", {}, "", 0, false},
+      {"infected, the scanner ended for staying quiet",
+       kInfected,
+       "key n\n",
+       {"--quiet-limit", "1s", "/AUTO=A,QUIT"},
+       "30000",
+       3,
+       true},
+      {"infected, the time limit passed",
+       kInfected,
+       "",
+       {"--quiet-limit", "0", "--time-limit", "1s", "/AUTO=A,QUIT"},
+       "30000",
+       124,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Give("OUTPUT_SCAN", c.scanner_output);
+    env_.erase(std::remove_if(env_.begin(), env_.end(),
+                              [](const std::string& e) {
+                                return e.rfind("KORVANE_TESTPROG_SLEEP_SCAN=", 0) == 0;
+                              }),
+               env_.end());
+    if (!c.scanner_sleep_ms.empty()) {
+      env_.push_back("KORVANE_TESTPROG_SLEEP_SCAN=" + c.scanner_sleep_ms);
+    }
+    const ProcessResult r = Run(c.script, c.args);
+    EXPECT_EQ(r.exit_code, c.status) << r.err;
+    EXPECT_EQ(r.out.find("A:\\GAMES\\PLAY.COM") != std::string::npos, c.result_printed) << r.out;
+  }
+}
+
+TEST_F(UnattendedRun, TheResultOnStandardOutputIsTheWindowsLinesWithoutTheirBlanks) {
+  Give("OUTPUT_SCAN", kInfected);
+  const ProcessResult r = Run("", {"/AUTO=A,QUIT"});
+  ASSERT_EQ(r.exit_code, 4);
+  // The start-up line, then the window from the banner to the scan's last line.
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_GE(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines.front(), "Creating Configuration File . . .\r");
+  EXPECT_EQ(lines[1], "Korvane EGA");
+  EXPECT_EQ(lines.back(), kFoundLine);
+  for (const std::string& line : lines) EXPECT_NE(line.back(), ' ') << line;
+}
+
+TEST_F(UnattendedRun, AStartThatFailsEndsWith1EvenWhenDrivesWereGiven) {
+  WriteFile(dir_ / "KORVANE.CFG", "KV-02.50 an old file");
+  Give("OUTPUT_SCAN", kInfected);
+  const ProcessResult r = Run("", {"/AUTO=A,QUIT"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("Obsolete configuration file"), std::string::npos) << r.out;
+  EXPECT_TRUE(Calls().empty());
+}
+
+}  // namespace
+}  // namespace korvane::test
