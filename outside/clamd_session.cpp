@@ -248,8 +248,9 @@ bool ClamdSession::Fill() {
     const ssize_t n = pread(request.file, buffer, sizeof buffer, request.offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      // The end of the file (or of what could be read: the server then answers for
-      // fewer bytes, and the pool hears of the failed read from the file itself).
+      // The end of the file. A read that failed ends the stream too; the server's
+      // answer for the bytes it got is then no answer for the file.
+      if (n < 0) unreadable_.push_back(request.id);
       out_.assign(4, '\0');
       outgoing_.pop_front();
       break;
@@ -318,6 +319,11 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
       }
       limit_seen_ = limit_seen_ || reply->answer.text == kStreamLimit;
       --in_flight_;
+      const auto failed = std::find(unreadable_.begin(), unreadable_.end(), reply->id);
+      if (failed != unreadable_.end()) {
+        unreadable_.erase(failed);
+        reply->answer = {ClamdAnswer::kUnreadable, "it cannot be read"};
+      }
       replies.push_back(std::move(*reply));
     }
     in_.erase(0, start);

@@ -22,7 +22,7 @@ namespace outside {
 using ClamdClock = std::chrono::steady_clock;
 
 struct ClamdAnswer {
-  enum Kind { kClean, kInfected, kTooLarge, kError } kind = kError;
+  enum Kind { kClean, kInfected, kTooLarge, kUnreadable, kError } kind = kError;
   std::string text;  // the signature, or what went wrong
 };
 
@@ -86,6 +86,7 @@ class ClamdSession {
   std::string out_;
   int attach_ = -1;  // a descriptor that goes with the first byte of out_
   std::string in_;
+  std::vector<unsigned> unreadable_;  // streams cut short by a failed read
   bool closed_after_limit_ = false;
   bool limit_seen_ = false;
   bool fault_ = false;  // a reply that is none: nothing more is read

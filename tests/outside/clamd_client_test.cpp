@@ -14,7 +14,7 @@
 #include "clamd_pool.h"
 #include "clamd_servers.h"
 #include "clamd_session.h"
-#include "support/clamd_fixture.h"
+#include "support/clamd_suite.h"
 #include "support/process.h"
 #include "support/test_string.h"
 
@@ -94,30 +94,8 @@ TEST(ClamdServers, TheListAndTheConfigurationNameTheServersAndTheirLimits) {
   EXPECT_FALSE(outside::ParseSize("M"));
 }
 
-const std::string kOtherContent = "MZ a program that is caught by the second signature";
-
-// One clamd for the suite: it takes a moment to start.
-class ClamdPoolTest : public ::testing::Test {
+class ClamdPoolTest : public ClamdSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (!TestClamd::Installed()) return;
-    // Small limits, so that "too large" needs no large file; the local socket's
-    // answer for a file over MaxFileSize is a heuristic alert.
-    server_ =
-        new TestClamd(Signatures(), "MaxFileSize 1M\nStreamMaxLength 1M\nAlertExceedsMax yes\n");
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (!server_) GTEST_SKIP() << "clamd is not installed (clamav-daemon)";
-  }
-
-  static std::string Signatures() {
-    return TestStringSignature() + "Win.Trojan.Sample-1234-0:0:0:" + HexOf(kOtherContent) + "\n";
-  }
-
   // Writes `count` files: every 7th infected, every 11th of the other family, the rest
   // clean; with `big`, file 5 is over a mebibyte and starts with the test string.
   std::vector<std::string> MakeFiles(std::size_t count, bool big = false) {
@@ -125,7 +103,7 @@ class ClamdPoolTest : public ::testing::Test {
     for (std::size_t i = 0; i < count; ++i) {
       std::string content = "clean file " + std::to_string(i);
       if (i % 7 == 3) content = TestString();
-      if (i % 11 == 4) content = kOtherContent;
+      if (i % 11 == 4) content = kSampleContent;
       if (big && i == 5) content = TestString() + std::string(2 << 20, '\0');
       files.push_back(dir_ / ("f" + std::to_string(i)));
       WriteFile(files.back(), content);
@@ -184,11 +162,8 @@ class ClamdPoolTest : public ::testing::Test {
     }
   }
 
-  static TestClamd* server_;
   TempDir dir_;
 };
-
-TestClamd* ClamdPoolTest::server_ = nullptr;
 
 TEST_F(ClamdPoolTest, DescriptorsOverTheLocalSocketAndBytesOverTcpGetOneAnswerEach) {
   const auto files = MakeFiles(60, true);
@@ -209,7 +184,7 @@ TEST_F(ClamdPoolTest, DescriptorsOverTheLocalSocketAndBytesOverTcpGetOneAnswerEa
 
 TEST_F(ClamdPoolTest, AServerStoppedMidWayIsLeftOutAndItsFilesGoToTheOther) {
   const auto files = MakeFiles(2000);
-  TestClamd victim(Signatures());
+  TestClamd victim(TwoFamilySignatures());
   const Run run = Scan({victim.Unix(), server_->Tcp()}, files, {}, {}, [&](Run& so_far) {
     if (so_far.answers.size() == 300) victim.Kill();
   });
