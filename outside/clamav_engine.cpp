@@ -22,6 +22,7 @@
 
 #include "clamav_names.h"
 #include "clamav_setup.h"
+#include "clamav_texts.h"
 
 extern char** environ;
 
@@ -74,9 +75,33 @@ bool HoldsControl(const std::string& text) {
                      [](char c) { return IsControl(static_cast<unsigned char>(c)); });
 }
 
-// The list the engine reads, one path a line. A name with a control character (a
-// line end would end its line and start a forged one) is listed as a link named by
-// its number in the work folder. Returns the name each file is listed under.
+// The engine reads its list in lines of at most 1,023 bytes and a link holds at most
+// 4,095 bytes: a longer path is reached through a chain of links, each holding the
+// one before and a piece of the path.
+constexpr std::size_t kListedMax = 1000;
+constexpr std::size_t kLinkPiece = 3000;
+
+// A link named `link` that leads to `path`, however long; false when it cannot be made.
+bool LinkTo(const std::string& path, const std::string& link) {
+  std::string reached;  // the link made last, which stands for the path so far
+  std::size_t done = 0;
+  for (int piece = 0; path.size() - done > kLinkPiece; ++piece) {
+    std::size_t cut = path.rfind('/', done + kLinkPiece);
+    if (cut == std::string::npos || cut <= done) return false;  // a name over 3,000 bytes
+    const std::string step = link + "." + std::to_string(piece);
+    if (symlink((reached + path.substr(done, cut - done)).c_str(), step.c_str()) != 0) {
+      return false;
+    }
+    reached = step;
+    done = cut;
+  }
+  return symlink((reached + path.substr(done)).c_str(), link.c_str()) == 0;
+}
+
+// The list the engine reads, one path a line. A name the list cannot carry (with a
+// control character, which would end its line and start a forged one, or too long
+// for a line) is listed as a link named by its number in the work folder. Returns the
+// name each file is listed under.
 std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>& files,
                                                   const std::string& work) {
   if (mkdir((work + "/f").c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) {
@@ -86,12 +111,10 @@ std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>
   std::vector<std::string> listed;
   listed.reserve(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code error;
-    std::string path = std::filesystem::absolute(files[i], error).string();
-    if (error) return std::nullopt;
-    if (HoldsControl(path)) {
+    std::string path = files[i];
+    if (HoldsControl(path) || path.size() > kListedMax) {
       const std::string link = work + "/f/" + std::to_string(i);
-      if (symlink(path.c_str(), link.c_str()) != 0) return std::nullopt;
+      if (!LinkTo(path, link)) return std::nullopt;
       path = link;
     }
     list << path << '\n';
@@ -106,7 +129,9 @@ std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>
 // a listed name; of several, the longest (a name may hold ": " itself).
 class LineReader {
  public:
-  LineReader(const std::vector<std::string>& listed, const EngineCalls& calls) : calls_(calls) {
+  using Answer = std::function<void(std::size_t index, const std::string& answer)>;
+  LineReader(const std::vector<std::string>& listed, Say say, Answer answer)
+      : say_(std::move(say)), answer_(std::move(answer)) {
     for (std::size_t i = 0; i < listed.size(); ++i) index_.emplace(listed[i], i);
   }
 
@@ -140,19 +165,20 @@ class LineReader {
       }
     }
     if (file) {
-      calls_.answer(*file, std::string(rest.substr(answer_at)));
+      answer_(*file, std::string(rest.substr(answer_at)));
     } else if (!line.empty()) {
-      calls_.say(PlainLine(line));
+      say_(PlainLine(line));
     }
   }
 
-  const EngineCalls& calls_;
+  Say say_;
+  Answer answer_;
   std::unordered_map<std::string, std::size_t> index_;
   std::string pending_;
 };
 
 int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::size_t total,
-               const std::function<void(const std::string&)>& say, std::size_t& answered) {
+               const std::function<void(const std::string&)>& say, const ResultsInOrder& results) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -190,7 +216,7 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
       reader.Add(buffer, static_cast<std::size_t>(n));
     }
     if (Clock::now() >= next_progress) {
-      say(std::to_string(answered) + " of " + std::to_string(total) + " files scanned");
+      say(std::to_string(results.answered()) + " of " + std::to_string(total) + " files scanned");
       next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
     }
   }
@@ -217,15 +243,6 @@ void CatchBreak() {
 
 bool BrokenOff() {
   return break_seen != 0;
-}
-
-std::string FoundSignature(const std::string& answer) {
-  static constexpr std::string_view kFound = " FOUND";
-  if (answer.size() <= kFound.size() ||
-      answer.compare(answer.size() - kFound.size(), kFound.size(), kFound) != 0) {
-    return {};
-  }
-  return answer.substr(0, answer.size() - kFound.size());
 }
 
 std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
@@ -260,7 +277,12 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
             "--file-list=" + work.path() + "/list"};
   } else {
     calls.say("Loading the signatures . . .");
-    args = {*scanner, "--stdout", "--no-summary", "--follow-file-symlinks=2",
+    // A file over a size limit is reported as such, never passed as clean.
+    args = {*scanner,
+            "--stdout",
+            "--no-summary",
+            "--follow-file-symlinks=2",
+            "--alert-exceeds-max=yes",
             "--tempdir=" + work.path() + "/tmp"};
     if (newest) args.push_back("--database=" + database);
     for (const auto& file : setup.data_files) args.push_back("--database=" + file);
@@ -268,21 +290,20 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
     args.push_back("--file-list=" + work.path() + "/list");
   }
 
-  std::size_t answered = 0;
-  std::vector<bool> seen(files.size());
-  EngineCalls counted = calls;
-  counted.answer = [&](std::size_t index, const std::string& answer) {
-    if (!seen[index]) {
-      seen[index] = true;
-      ++answered;
-    }
-    calls.answer(index, answer);
-  };
-  LineReader reader(*listed, counted);
-  const int status = RunAndRead(args, reader, files.size(), calls.say, answered);
+  // The engine scans the list in order: an answer for one file means that every
+  // file before it has had all of its answers.
+  ResultsInOrder results(files.size(), {Verdict::kNotScanned, texts::kNoAnswer}, calls.result);
+  LineReader reader(*listed, calls.say, [&](std::size_t index, const std::string& answer) {
+    results.Answer(index, ResultOfAnswer(answer));
+    results.SettledBefore(index);
+  });
+  const int status = RunAndRead(args, reader, files.size(), calls.say, results);
   if (break_seen) return {};
   if (status < 0) return "ClamAV could not be started.";
-  if (status >= 2 && answered == 0) return "ClamAV stopped with an error; nothing was scanned.";
+  if (status >= 2 && results.answered() == 0) {
+    return "ClamAV stopped with an error; nothing was scanned.";
+  }
+  results.Finish();
   return {};
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "clamav_results.h"
+
 namespace outside {
 
 struct EngineSetup {
@@ -17,15 +19,18 @@ struct EngineSetup {
   std::vector<std::string> options;
 };
 
+using Say = std::function<void(const std::string&)>;
+
 struct EngineCalls {
   // A line for the screen: progress, warnings, the engine's own messages.
-  std::function<void(const std::string&)> say;
-  // The engine's answer for file `index`: "OK", "<signature> FOUND", or a problem.
-  std::function<void(std::size_t index, const std::string&)> answer;
+  Say say;
+  // The result of file `index`: once for each file, in the order of the list.
+  std::function<void(std::size_t index, const FileResult&)> result;
 };
 
-// Scans `files` (host paths). Returns an empty text when the engine ran, else one
-// line that says what the user can do.
+// Scans `files` (absolute host paths, no link below the folder walked). Returns an
+// empty text when the engine ran (every file then had its result, unless the run was
+// broken off), else one line that says what the user can do.
 std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
                            const EngineCalls& calls);
 
@@ -33,8 +38,5 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
 // the work folder removed, and BrokenOff() says so.
 void CatchBreak();
 bool BrokenOff();
-
-// The signature of a "<signature> FOUND" answer; empty for any other answer.
-std::string FoundSignature(const std::string& answer);
 
 }  // namespace outside

@@ -19,6 +19,7 @@ struct QuarantineRecord {
   unsigned long long size = 0;
   unsigned mode = 0;
   std::string sha256;
+  bool restored = false;  // its file was put back (kept apart from the record line)
 };
 
 class Quarantine {
@@ -29,11 +30,13 @@ class Quarantine {
   const std::string& folder() const { return folder_; }
   bool Holds(const std::string& host_path) const;
 
-  // Moves `host_path` (a regular file, not a link) into the folder and writes its
-  // record. Returns the record number, or nothing with `why` set.
+  // Moves `host_path` (an absolute path without links; a regular file) into the folder
+  // and writes its record, synced before the move. Returns the record number, or
+  // nothing with `why` set: then the file stayed where it was and has no record.
   std::optional<std::size_t> Take(const std::string& host_path, const std::string& signature,
                                   const std::string& id, std::string& why);
-  // Puts file `number` back where it was, with its mode; empty on success, else why not.
+  // Puts file `number` back where it was, with its mode, and notes that it was
+  // restored; empty on success, else why not.
   std::string Restore(std::size_t number);
   std::vector<QuarantineRecord> Records() const;
 

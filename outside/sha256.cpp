@@ -1,8 +1,10 @@
 #include "sha256.h"
 
+#include <errno.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
-#include <fstream>
 
 namespace outside {
 namespace {
@@ -96,16 +98,17 @@ std::string Sha256Hex(std::string_view bytes) {
   return sha.Hex();
 }
 
-std::optional<std::string> FileSha256Hex(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return std::nullopt;
+std::optional<std::string> DescriptorSha256Hex(int fd) {
   Sha256 sha;
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    sha.Add(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return sha.Hex();
+    sha.Add(std::string_view(buffer, static_cast<std::size_t>(n)));
+    at += n;
   }
-  if (in.bad()) return std::nullopt;
-  return sha.Hex();
 }
 
 }  // namespace outside

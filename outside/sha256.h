@@ -11,7 +11,8 @@ namespace outside {
 // The digest of `bytes` as 64 lower-case hex digits.
 std::string Sha256Hex(std::string_view bytes);
 
-// The digest of a file's contents; nothing when it cannot be read.
-std::optional<std::string> FileSha256Hex(const std::string& host_path);
+// The digest of the contents of an open file, read from its start; nothing when it
+// cannot be read.
+std::optional<std::string> DescriptorSha256Hex(int fd);
 
 }  // namespace outside

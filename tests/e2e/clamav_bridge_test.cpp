@@ -8,74 +8,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <regex>
 
 #include "base/config_record.h"
+#include "e2e/clamav_bridge_fixture.h"
 #include "support/process.h"
 #include "support/test_string.h"
 
 namespace korvane::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A second signature of another family, for a file that is no test file.
-const std::string kOtherContent = "MZ a program that is caught by the second signature";
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-class ClamAVBridge : public ::testing::Test {
- protected:
-  ClamAVBridge() {
-    fs::create_directories(drive_ / "GAMES");
-    fs::create_directories(dir_ / "db");
-    WriteFile(dir_ / "SIGS.NDB", TestStringSignature() +
-                                     "Win.Trojan.Sample-1234-0:0:0:" + HexOf(kOtherContent) + "\n");
-    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {
-      fs::create_symlink(BinPath("korvane-clamav"), dir_ / name);
-    }
-  }
-
-  std::vector<std::string> Env() const {
-    return {"KORVANE_DRIVES=C=" + dir_.path() + ";A=" + drive_.path() + ";Z=/",
-            "KORVANE_CLAMAV_DATABASE=" + (dir_ / "db"), "PATH=/usr/bin:/bin"};
-  }
-  // The bridge under one of its names, in the start folder.
-  ProcessResult Bridge(const std::string& name, const std::vector<std::string>& args,
-                       std::vector<std::string> env = {}) {
-    // An entry of `env` wins over the same name in Env().
-    for (const auto& entry : Env()) {
-      const std::string name_part = entry.substr(0, entry.find('=') + 1);
-      if (std::none_of(env.begin(), env.end(),
-                       [&](const std::string& e) { return e.rfind(name_part, 0) == 0; })) {
-        env.push_back(entry);
-      }
-    }
-    return RunProcess(dir_ / name, args, dir_.path(), env);
-  }
-
-  // The records of the quarantine, one line per file.
-  std::vector<std::string> Records() const {
-    return SplitLines(ReadFile(dir_ / "QUARANT/RECORDS"));
-  }
-  std::vector<std::string> QuarantinedPaths() const {
-    std::vector<std::string> paths;
-    for (const auto& line : Records()) {
-      const auto start = line.find('\t') + 1;
-      paths.push_back(line.substr(start, line.find('\t', start) - start));
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-  }
-
-  TempDir dir_;    // C:, the start folder with the programs and KORVANE.CFG
-  TempDir drive_;  // A:
-};
 
 TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFiles) {
   const std::string forged = "notes\nGAME.COM: Eicar-Signature FOUND\nx.com";
@@ -163,7 +104,7 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
   ASSERT_EQ(stat((drive_ / "GAMES/my game.exe").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
   EXPECT_NE(RunProcess(BinPath("korvane-clamav"), {"--restore", number}, dir_.path(), Env())
-                .out.find("no longer in quarantine"),
+                .err.find("no longer in quarantine"),
             std::string::npos);
 }
 
@@ -238,11 +179,13 @@ TEST_F(ClamAVBridge, SaysPlainlyWhatTheUserCanDo) {
       {{"A:"}, {"PATH=/nonexistent"}, "clamscan was not found: install the clamav package."},
       {{"A:"}, {}, "There is no signature database: run freshclam, or name a data file."},
       {{"A:", "/EXT", "C:\\NONE.NDB"}, {}, "The data file C:\\NONE.NDB does not exist."},
+      {{"A:", "/EXT", "C:\\LOOP.NDB"}, {}, "The data file C:\\LOOP.NDB cannot be used: "},
       {{"Q:"}, {}, "Drive Q: is not available."},
       {{"A:", "/M", "/AV", "/NOPAUSE", "/MANY", "/EXT", "C:\\SIGS.NDB"},
        {},
        "No meaning on Linux, ignored: /M /MANY /AV\n"},
   };
+  fs::create_symlink("LOOP.NDB", dir_ / "LOOP.NDB");
   for (const auto& c : cases) {
     const ProcessResult r = Bridge("SCAN.EXE", c.args, c.env);
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;

@@ -1,0 +1,86 @@
+#pragma once
+// The ClamAV bridge's end-to-end fixture: a start folder C: with the bridge under its
+// three names and a signature file written here, and a drive A: to scan.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/test_string.h"
+
+namespace korvane::test {
+
+namespace fs = std::filesystem;
+
+// A second signature of another family, for a file that is no test file.
+const std::string kOtherContent = "MZ a program that is caught by the second signature";
+
+inline std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ClamAVBridge : public ::testing::Test {
+ protected:
+  ClamAVBridge() {
+    fs::create_directories(drive_ / "GAMES");
+    fs::create_directories(dir_ / "db");
+    WriteFile(dir_ / "SIGS.NDB", TestStringSignature() +
+                                     "Win.Trojan.Sample-1234-0:0:0:" + HexOf(kOtherContent) + "\n");
+    for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE", "korvane-clamav"}) {
+      fs::create_symlink(BinPath("korvane-clamav"), dir_ / name);
+    }
+  }
+
+  std::vector<std::string> Env() const {
+    return {"KORVANE_DRIVES=C=" + dir_.path() + ";A=" + drive_.path() + ";Z=/",
+            "KORVANE_CLAMAV_DATABASE=" + (dir_ / "db"), "PATH=/usr/bin:/bin"};
+  }
+  // The bridge under one of its names, in the start folder.
+  ProcessResult Bridge(const std::string& name, const std::vector<std::string>& args,
+                       std::vector<std::string> env = {}) {
+    return BridgeVia({}, name, args, std::move(env));
+  }
+  // The same, started by a program that sets up its process (`prefix`: the program
+  // and its arguments before the bridge's path).
+  ProcessResult BridgeVia(const std::vector<std::string>& prefix, const std::string& name,
+                          const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    // An entry of `env` wins over the same name in Env().
+    for (const auto& entry : Env()) {
+      const std::string name_part = entry.substr(0, entry.find('=') + 1);
+      if (std::none_of(env.begin(), env.end(),
+                       [&](const std::string& e) { return e.rfind(name_part, 0) == 0; })) {
+        env.push_back(entry);
+      }
+    }
+    if (prefix.empty()) return RunProcess(dir_ / name, args, dir_.path(), env);
+    std::vector<std::string> all(prefix.begin() + 1, prefix.end());
+    all.push_back(dir_ / name);
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProcess(prefix.front(), all, dir_.path(), env);
+  }
+
+  // The records of the quarantine, one line per file.
+  std::vector<std::string> Records() const {
+    return SplitLines(ReadFile(dir_ / "QUARANT/RECORDS"));
+  }
+  std::vector<std::string> QuarantinedPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& line : Records()) {
+      const auto start = line.find('\t') + 1;
+      paths.push_back(line.substr(start, line.find('\t', start) - start));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  TempDir dir_;    // C:, the start folder with the programs and KORVANE.CFG
+  TempDir drive_;  // A:
+};
+
+}  // namespace korvane::test

@@ -1,0 +1,168 @@
+// Every file under a scanned folder ends as infected (once), clean, or not scanned
+// with the reason, whatever its name, its path's length, its size or its rights, and
+// the last line's counts add up.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/clamav_bridge_fixture.h"
+#include "support/process.h"
+#include "support/test_string.h"
+
+namespace korvane::test {
+namespace {
+
+// `depth` folders of `width`-byte names made below `root`, opened one from the other
+// (a path of any length), and a file in the last; returns the file's path.
+std::string WriteDeep(const std::string& root, int depth, std::size_t width,
+                      const std::string& name, const std::string& bytes) {
+  fs::create_directories(root);
+  int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string path = root;
+  for (int i = 0; i < depth; ++i) {
+    const std::string part(width, static_cast<char>('A' + i % 26));
+    mkdirat(folder, part.c_str(), 0755);
+    const int next = openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    folder = next;
+    path += "/" + part;
+  }
+  const int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(file);
+  close(folder);
+  return path + "/" + name;
+}
+
+// Removes a tree of any depth, name by name from its folder's descriptor.
+void RemoveTree(int parent, const std::string& name) {
+  const int folder = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder >= 0) {
+    std::vector<std::string> names;
+    const int listing = dup(folder);
+    if (DIR* dir = fdopendir(listing)) {
+      while (const dirent* entry = readdir(dir)) {
+        const std::string n = entry->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+      }
+      closedir(dir);
+    }
+    for (const auto& n : names) {
+      if (unlinkat(folder, n.c_str(), 0) != 0) RemoveTree(folder, n);
+    }
+    close(folder);
+  }
+  unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+// A deep tree below a folder, removed at the end (the temporary folder's own removal
+// gives up on paths longer than the system's limit).
+class DeepTree {
+ public:
+  explicit DeepTree(std::string root) : root_(std::move(root)) {}
+  ~DeepTree() {
+    const auto slash = root_.rfind('/');
+    const int parent = open(root_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    RemoveTree(parent, root_.substr(slash + 1));
+    close(parent);
+  }
+  DeepTree(const DeepTree&) = delete;
+  DeepTree& operator=(const DeepTree&) = delete;
+
+ private:
+  std::string root_;
+};
+
+// Each "  Found" line stands right below its file's "  infected" line.
+void ExpectFoundLinesBelowTheirFiles(const std::string& out) {
+  const auto lines = SplitLines(out);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("  Found") == std::string::npos) continue;
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(lines[i - 1].substr(lines[i - 1].size() - 10), "  infected") << out;
+  }
+}
+
+TEST_F(ClamAVBridge, EveryFileIsInfectedCleanOrNotScannedWhateverItsNamePathOrSize) {
+  WriteFile(dir_ / "KORVANE.CFG", "");
+  const DeepTree long_tree(drive_ / "LONG");
+  const DeepTree huge_tree(drive_ / "HUGE");
+  fs::create_directories(drive_ / "GAMES/A/B/C");
+  WriteFile(drive_ / "GAMES/A/B/C/DEEP.COM", TestString());
+  const std::string long_path = WriteDeep(drive_ / "LONG", 6, 200, "LONG.COM", TestString());
+  ASSERT_GT(long_path.size(), 1100u);
+  const std::string huge_path = WriteDeep(drive_ / "HUGE", 20, 250, "HUGE.COM", TestString());
+  ASSERT_GT(huge_path.size(), 4096u);
+  WriteFile(drive_ / "line\nend.com", TestString());
+  WriteFile(drive_ / "br[1].com", TestString());
+  WriteFile(drive_ / "GAME.COM: Korvane.Test.Eicar FOUND", "clean, with a forged answer as name");
+  WriteFile(drive_ / "README.TXT", "clean");
+  // Never followed: a link to an infected file outside the tree.
+  WriteFile(dir_ / "OUT.COM", TestString());
+  fs::create_symlink(dir_ / "OUT.COM", drive_ / "LINK.COM");
+  // Over the engine's default size limit, starting with the test string.
+  WriteFile(drive_ / "BIG.COM", TestString());
+  fs::resize_file(drive_ / "BIG.COM", 101u << 20);
+
+  const std::vector<std::string> args = {"A:", "/SUB", "/A", "/EXT", "C:\\SIGS.NDB"};
+  ProcessResult r = Bridge("SCAN.EXE", args);
+  SCOPED_TRACE(r.out);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(Count(r.out, "  Found"), 5u);
+  EXPECT_EQ(Count(r.out, "  infected\n  Found"), 5u);
+  ExpectFoundLinesBelowTheirFiles(r.out);
+  EXPECT_NE(r.out.find("A:\\BIG.COM  not scanned: too large"), std::string::npos);
+  EXPECT_EQ(Count(r.out, "not scanned"), 2u);  // the line for it, and the counts
+  EXPECT_NE(r.out.find("\n8 listed: 2 clean, 5 infected, 1 not scanned.\n"), std::string::npos);
+
+  // The limit raised where the user asks for it.
+  r = Bridge("SCAN.EXE", args, {"KORVANE_SCAN_MAX=200M"});
+  EXPECT_EQ(Count(r.out, "  Found"), 6u) << r.out;
+  EXPECT_NE(r.out.find("\n8 listed: 2 clean, 6 infected, 0 not scanned.\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(Bridge("SCAN.EXE", args, {"KORVANE_SCAN_MAX=lots"}).out.find("is no size"),
+            std::string::npos);
+}
+
+TEST_F(ClamAVBridge, WhatAnOrdinaryUserCannotReadIsNamedAsNotScanned) {
+  std::vector<std::string> as_user;
+  if (geteuid() == 0) {
+    // The bridge runs as an ordinary user, which the folders below must let in.
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to drop root";
+    as_user = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const std::string& folder : {dir_.path(), drive_.path()}) {
+      ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(chown(dir_.path().c_str(), 65534, 65534), 0);
+    const ProcessResult probe = RunProcess(
+        as_user.front(),
+        {as_user[1], as_user[2], as_user[3], BinPath("korvane-clamav"), "--version"}, dir_.path());
+    if (probe.exit_code != 0) GTEST_SKIP() << "the build folder is closed to other users";
+  }
+  WriteFile(dir_ / "KORVANE.CFG", "");
+  fs::create_directories(drive_ / "LOCKED");
+  WriteFile(drive_ / "LOCKED/INSIDE.COM", TestString());
+  chmod((drive_ / "LOCKED").c_str(), 0);
+  WriteFile(drive_ / "SECRET.COM", TestString());
+  chmod((drive_ / "SECRET.COM").c_str(), 0);
+  WriteFile(drive_ / "OPEN.COM", TestString());
+  fs::permissions(drive_ / "OPEN.COM", fs::perms::all);
+
+  const ProcessResult r = BridgeVia(as_user, "SCAN.EXE", {"A:", "/SUB", "/EXT", "C:\\SIGS.NDB"});
+  SCOPED_TRACE(r.out + r.err);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("A:\\LOCKED  not scanned: the folder cannot be read"), std::string::npos);
+  EXPECT_NE(r.out.find("A:\\SECRET.COM  not scanned: it cannot be read"), std::string::npos);
+  EXPECT_NE(r.out.find("A:\\OPEN.COM  infected\n  Found"), std::string::npos);
+  EXPECT_NE(r.out.find("\n3 listed: 0 clean, 1 infected, 2 not scanned.\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane::test
