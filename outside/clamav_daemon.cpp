@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "clamav_names.h"
+#include "clamav_texts.h"
 #include "clamd_choice.h"
 
 namespace outside {
@@ -28,6 +29,22 @@ std::chrono::milliseconds Timeout() {
 
 }  // namespace
 
+FileResult ResultOfClamd(const ClamdAnswer& answer) {
+  switch (answer.kind) {
+    case ClamdAnswer::kClean:
+      return {Verdict::kClean, {}};
+    case ClamdAnswer::kInfected:
+      return {Verdict::kInfected, answer.text};
+    case ClamdAnswer::kTooLarge:
+      return {Verdict::kNotScanned, texts::ServersTooLarge(answer.text)};
+    case ClamdAnswer::kUnreadable:
+      return {Verdict::kNotScanned, texts::kFileUnreadable};
+    case ClamdAnswer::kError:
+      break;
+  }
+  return {Verdict::kNotScanned, texts::EngineProblem(answer.text)};
+}
+
 std::string EngineLine(const std::string& engine, const std::string& version,
                        const std::vector<std::string>& servers) {
   const EngineVersion parts = ParseEngineVersion(version);
@@ -37,7 +54,7 @@ std::string EngineLine(const std::string& engine, const std::string& version,
     for (std::size_t i = 0; i < servers.size(); ++i) line += (i ? ", " : " ") + servers[i];
   }
   if (parts.signatures.empty()) {
-    line += "; signatures of no official release";
+    line += texts::kNoOfficialSignatures;
   } else {
     line += "; signatures " + parts.signatures + (parts.date.empty() ? "" : " of " + parts.date);
   }
@@ -55,14 +72,14 @@ std::unique_ptr<DaemonEngine> DaemonEngine::Start(Calls calls, std::string& fail
   // ways to a local server that is not running are not.
   if (places.from_list) {
     for (const auto& [name, why] : choice.silent) {
-      calls.say(PlainLine("clamd at " + name + " does not answer (" + why + "); left out."));
+      calls.say(PlainLine(texts::ServerSilent(name, why)));
     }
   }
   if (choice.servers.empty()) return nullptr;
   std::vector<std::string> names;
   for (const auto& server : choice.servers) names.push_back(server.Name());
   calls.say(EngineLine("clamd", choice.version, names) +
-            (choice.versions_differ ? " (the servers' versions differ)" : ""));
+            (choice.versions_differ ? texts::kServersDiffer : ""));
 
   ClamdPoolSettings settings;
   settings.timeout = Timeout();
@@ -91,6 +108,8 @@ DaemonEngine::~DaemonEngine() {
 }
 
 void DaemonEngine::Add(std::size_t index, int file) {
+  // After a break the walk may still go on: nothing more is sent.
+  if (calls_.stop()) return;
   if (!pool_->Serving()) {
     left_.push_back(index);
     return;

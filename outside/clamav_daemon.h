@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clamav_results.h"
 #include "clamd_pool.h"
 
 namespace outside {
@@ -48,6 +49,10 @@ class DaemonEngine {
   std::vector<std::pair<std::size_t, int>> infected_;
   std::vector<std::size_t> left_;  // taken after every server was lost
 };
+
+// A server's answer as the file's result: over a limit, unreadable or an engine error
+// is "not scanned", never clean.
+FileResult ResultOfClamd(const ClamdAnswer& answer);
 
 // The line that names the engine: "Engine: clamd ClamAV 1.4.6 at tcp:av1:3310;
 // signatures 27490 of Sat Dec 12 09:32:02 2026" (a VERSION answer or the first line

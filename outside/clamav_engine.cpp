@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "clamav_daemon.h"
 #include "clamav_names.h"
 #include "clamav_setup.h"
 #include "clamav_texts.h"
@@ -269,26 +270,19 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   const auto listed = WriteList(files, work.path());
   if (!listed) return "The list of files for the engine cannot be written.";
 
-  std::vector<std::string> args;
-  const auto daemon_scanner = FindProgram("clamdscan");
-  if (setup.data_files.empty() && setup.options.empty() && daemon_scanner && DaemonAnswers()) {
-    calls.say("Scanning with the ClamAV daemon . . .");
-    args = {*daemon_scanner, "--fdpass", "--stdout", "--no-summary",
-            "--file-list=" + work.path() + "/list"};
-  } else {
-    calls.say("Loading the signatures . . .");
-    // A file over a size limit is reported as such, never passed as clean.
-    args = {*scanner,
-            "--stdout",
-            "--no-summary",
-            "--follow-file-symlinks=2",
-            "--alert-exceeds-max=yes",
-            "--tempdir=" + work.path() + "/tmp"};
-    if (newest) args.push_back("--database=" + database);
-    for (const auto& file : setup.data_files) args.push_back("--database=" + file);
-    args.insert(args.end(), setup.options.begin(), setup.options.end());
-    args.push_back("--file-list=" + work.path() + "/list");
-  }
+  calls.say(EngineLine("clamscan", FirstLineOf({*scanner, "--version"}), {}));
+  calls.say("Loading the signatures . . .");
+  // A file over a size limit is reported as such, never passed as clean.
+  std::vector<std::string> args = {*scanner,
+                                   "--stdout",
+                                   "--no-summary",
+                                   "--follow-file-symlinks=2",
+                                   "--alert-exceeds-max=yes",
+                                   "--tempdir=" + work.path() + "/tmp"};
+  if (newest) args.push_back("--database=" + database);
+  for (const auto& file : setup.data_files) args.push_back("--database=" + file);
+  args.insert(args.end(), setup.options.begin(), setup.options.end());
+  args.push_back("--file-list=" + work.path() + "/list");
 
   // The engine scans the list in order: an answer for one file means that every
   // file before it has had all of its answers.

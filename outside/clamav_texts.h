@@ -22,6 +22,29 @@ inline constexpr const char* kFolderUnreadable = "the folder cannot be read";
 inline constexpr const char* kTooDeep = "too many folders deep to open";
 inline constexpr const char* kNotListed = "it cannot be handed to the engine";
 
+// The clamd servers.
+inline std::string ServerSilent(const std::string& server, const std::string& why) {
+  return "clamd at " + server + " does not answer (" + why + "); left out.";
+}
+inline std::string ServerLeftOut(const std::string& server, const std::string& why,
+                                 std::size_t unanswered, bool others) {
+  std::string line = "clamd at " + server + " is left out: " + why;
+  if (unanswered == 0) return line + ".";
+  return line + "; its " + std::to_string(unanswered) +
+         (unanswered == 1 ? " file goes" : " files go") +
+         (others ? " to the other servers." : " to clamscan.");
+}
+inline std::string ServersTooLarge(std::string_view limit) {
+  return "too large (" + std::string(limit) + ")";
+}
+inline std::string StreamCut(const std::string& why) {
+  return "over the server's stream limit: " + why;
+}
+inline constexpr const char* kServersLimit = "over the servers' size limit";
+inline constexpr const char* kNoEngineLeft = "no server is left and clamscan cannot scan";
+inline constexpr const char* kServersDiffer = " (the servers' versions differ)";
+inline constexpr const char* kNoOfficialSignatures = "; signatures of no official release";
+
 inline std::string NotScanned(const std::string& shown, const std::string& why) {
   return shown + "  not scanned: " + why;
 }

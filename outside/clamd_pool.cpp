@@ -8,16 +8,14 @@
 #include <limits>
 #include <map>
 
+#include "clamav_texts.h"
+
 namespace outside {
 namespace {
 
 // How long one wait for the servers lasts at most, so a break and the time limit are seen.
 constexpr std::chrono::milliseconds kWaitStep{500};
 constexpr std::chrono::milliseconds kConnectLimit{10000};
-
-std::string Files(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " file goes" : " files go");
-}
 
 }  // namespace
 
@@ -59,7 +57,7 @@ void ClamdPool::Add(std::size_t index, int file) {
   struct stat info {};
   if (fstat(file, &info) == 0 && static_cast<std::uint64_t>(info.st_size) > size_limit_) {
     // The server would answer for part of the file, or for none of it.
-    Answer({index, file}, {ClamdAnswer::kTooLarge, "over the servers' size limit"});
+    Answer({index, file}, {ClamdAnswer::kTooLarge, texts::kServersLimit});
     return;
   }
   waiting_.push_back({index, file});
@@ -113,9 +111,7 @@ void ClamdPool::Dispatch() {
     }
     const File file = waiting_[waiting_start_++];
     best->sent.emplace(best->session->Send(file.fd), file);
-    std::vector<ClamdReply> none;
-    std::string why;
-    if (!best->session->Work(POLLOUT, none, why)) Lose(*best, why);
+    Serve(*best, POLLOUT);
   }
   waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(waiting_start_));
   waiting_start_ = 0;
@@ -131,36 +127,58 @@ void ClamdPool::Pump(std::chrono::milliseconds wait) {
   }
   if (fds.empty()) return;
   if (poll(fds.data(), fds.size(), static_cast<int>(wait.count())) < 0) return;
-  const auto now = ClamdClock::now();
   for (std::size_t i = 0; i < fds.size(); ++i) {
-    Server& server = *owners[i];
-    std::vector<ClamdReply> replies;
-    std::string why;
-    const bool alive = fds[i].revents == 0 || server.session->Work(fds[i].revents, replies, why);
-    for (const auto& reply : replies) {
-      const auto it = server.sent.find(reply.id);
-      if (it == server.sent.end()) {
-        Lose(server, "an answer to a file it was not given");
-        break;
-      }
-      const File file = it->second;
-      server.sent.erase(it);
-      Answer(file, reply.answer);
-    }
-    if (server.lost) continue;
-    if (!alive) {
-      // A server that closed an idle session, or closed it after a stream over its
-      // limit (as clamd does), is still fine: the next file opens a new one.
-      if (server.sent.empty() || server.session->ClosedAfterStreamLimit()) {
-        Requeue(server);
-        server.session.reset();
-      } else {
-        Lose(server, why);
-      }
-    } else if (!server.sent.empty() && now - server.session->last_progress() > settings_.timeout) {
-      Lose(server, "no answer in time");
-    }
+    if (!owners[i]->lost && owners[i]->session) Serve(*owners[i], fds[i].revents);
   }
+}
+
+// Does the I/O poll found possible on a server's session and takes its answers; a
+// server that fails is left out.
+void ClamdPool::Serve(Server& server, short revents) {
+  std::vector<ClamdReply> replies;
+  std::string why;
+  const bool alive = revents == 0 || server.session->Work(revents, replies, why);
+  for (const auto& reply : replies) {
+    const auto it = server.sent.find(reply.id);
+    if (it == server.sent.end()) {
+      Lose(server, "an answer to a file it was not given");
+      return;
+    }
+    const File file = it->second;
+    server.sent.erase(it);
+    Answer(file, reply.answer);
+  }
+  if (!alive) {
+    // A server that closed an idle session, or closed it after a stream over its
+    // limit (as clamd does), is still fine: the next file opens a new one.
+    if (server.sent.empty() || server.session->ClosedAfterStreamLimit()) {
+      Requeue(server);
+      server.session.reset();
+    } else if (!Reopened(server, why)) {
+      Lose(server, why);
+    }
+  } else if (!server.sent.empty() &&
+             ClamdClock::now() - server.session->last_progress() > settings_.timeout) {
+    Lose(server, "no answer in time");
+  }
+}
+
+// After a connection that ended while a file was streamed: a server that takes a new
+// one at once closed the stream itself, as clamd does over its stream limit before its
+// answer gets out. That file is answered as too large; the others go again.
+bool ClamdPool::Reopened(Server& server, const std::string& why) {
+  const auto cut = server.sent.find(server.session->CutStream());
+  if (cut == server.sent.end()) return false;
+  std::string ignored;
+  auto again =
+      ClamdSession::Open(server.where, std::min(settings_.timeout, kConnectLimit), ignored);
+  if (!again) return false;
+  const File file = cut->second;
+  server.sent.erase(cut);
+  Requeue(server);
+  server.session = std::move(again);
+  Answer(file, {ClamdAnswer::kTooLarge, texts::StreamCut(why)});
+  return true;
 }
 
 // The server's unanswered files go back to the front of the line, in their order.
@@ -176,13 +194,7 @@ void ClamdPool::Lose(Server& server, const std::string& why) {
   Requeue(server);
   server.session.reset();
   server.lost = true;
-  std::string line = "clamd at " + server.where.Name() + " is left out: " + why;
-  if (unanswered) {
-    line += "; its " + Files(unanswered) + (Serving() ? " to the other servers." : " back.");
-  } else {
-    line += ".";
-  }
-  calls_.say(line);
+  calls_.say(texts::ServerLeftOut(server.where.Name(), why, unanswered, Serving()));
 }
 
 }  // namespace outside

@@ -57,8 +57,10 @@ class ClamdPool {
   struct Server;
   void Dispatch();
   void Pump(std::chrono::milliseconds wait);
+  void Serve(Server& server, short revents);
   void Answer(const File& file, const ClamdAnswer& answer);
   void Lose(Server& server, const std::string& why);
+  bool Reopened(Server& server, const std::string& why);
   void Requeue(Server& server);
 
   std::vector<std::unique_ptr<Server>> servers_;

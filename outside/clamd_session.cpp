@@ -242,6 +242,7 @@ bool ClamdSession::Fill() {
     if (!request.started) {
       out_.assign("zINSTREAM\0", 10);
       request.started = true;
+      streaming_ = request.id;
       break;
     }
     char buffer[kChunk];
@@ -291,6 +292,8 @@ bool ClamdSession::Flush(std::string& why) {
       return false;
     }
     out_.erase(0, static_cast<std::size_t>(n));
+    // The stream's last bytes are out once its end mark is.
+    if (out_.empty() && (outgoing_.empty() || outgoing_.front().id != streaming_)) streaming_ = 0;
     last_progress_ = ClamdClock::now();
   }
   return true;
@@ -345,6 +348,7 @@ bool ClamdSession::Work(short revents, std::vector<ClamdReply>& replies, std::st
     std::string ignored;
     Read(replies, ignored);
     closed_after_limit_ = limit_seen_;
+    if (!limit_seen_) cut_stream_ = streaming_;
   }
   return alive;
 }

@@ -65,6 +65,9 @@ class ClamdSession {
   // Whether the server closed the connection after a stream over its limit (clamd
   // does so): the server itself is still fine.
   bool ClosedAfterStreamLimit() const { return closed_after_limit_; }
+  // The request whose bytes were being streamed when the connection ended, or 0. A
+  // server over its stream limit may close before its answer gets out (clamd does).
+  unsigned CutStream() const { return cut_stream_; }
 
  private:
   struct Outgoing {
@@ -89,7 +92,9 @@ class ClamdSession {
   std::vector<unsigned> unreadable_;  // streams cut short by a failed read
   bool closed_after_limit_ = false;
   bool limit_seen_ = false;
-  bool fault_ = false;  // a reply that is none: nothing more is read
+  bool fault_ = false;
+  unsigned streaming_ = 0;   // the request whose bytes are going out
+  unsigned cut_stream_ = 0;  // a reply that is none: nothing more is read
   ClamdClock::time_point last_progress_ = ClamdClock::now();
 };
 

@@ -162,7 +162,9 @@ TEST_F(ClamdBridge, EachWayFindsEachInfectedFileOnceAndNoCleanOne) {
     SCOPED_TRACE(way.engine + way.servers);
     const ProcessResult r = Bridge("SCAN.EXE", {"A:", "/SUB", "/A"}, way.servers);
     EXPECT_NE(r.out.find(way.engine), std::string::npos) << r.out;
-    if (!way.servers.empty()) EXPECT_NE(r.out.find(" at " + way.servers), std::string::npos);
+    if (!way.servers.empty()) {
+      EXPECT_NE(r.out.find(" at " + way.servers), std::string::npos);
+    }
     EXPECT_EQ(LastLine(r.out), way.counts) << r.out;
     EXPECT_EQ(Count(r.out, "  Found"), way.counts.infected);
     EXPECT_EQ(Count(r.out, "[EICAR]"), way.counts.infected - 1);
@@ -218,6 +220,7 @@ TEST_F(ClamdBridge, WithNoServerLeftClamscanTakesOver) {
 
 TEST_F(ClamdBridge, CleanUpMovesTheFilesTheServersFind) {
   WriteFile(drive_ / "GAME.COM", TestString());
+  fs::create_directories(drive_ / "GAMES");
   WriteFile(drive_ / "GAMES/TOOL.EXE", kSampleContent);
   WriteFile(drive_ / "GAMES/OTHER.COM", TestString());
   for (const std::string& servers : {server_->Tcp(), server_->Unix()}) {
