@@ -94,12 +94,15 @@ std::vector<std::pair<std::size_t, int>> ClamdPool::TakeUnanswered() {
 // Sends waiting files to the servers with room, the least busy first.
 void ClamdPool::Dispatch() {
   while (waiting_.size() > waiting_start_) {
+    std::size_t in_flight = 0;
+    for (const auto& server : servers_) in_flight += server->sent.size();
+    if (in_flight >= settings_.total) break;
     Server* best = nullptr;
     for (auto& server : servers_) {
       if (server->lost || server->sent.size() >= settings_.depth) continue;
       if (!best || server->sent.size() < best->sent.size()) best = server.get();
     }
-    if (!best) return;
+    if (!best) break;
     if (!best->session) {
       std::string why;
       best->session =

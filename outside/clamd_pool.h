@@ -26,7 +26,11 @@ struct ClamdPoolCalls {
 };
 
 struct ClamdPoolSettings {
-  std::size_t depth = 8;  // requests in flight on one server
+  // Requests in flight on one server, and on all: enough to hide each request's round
+  // trip through the server's threads, few enough that the descriptors held stay far
+  // below the usual limit of 1,024.
+  std::size_t depth = 64;
+  std::size_t total = 256;
   std::chrono::milliseconds timeout{150000};
 };
 

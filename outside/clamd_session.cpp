@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -58,6 +60,11 @@ int Connect(const ClamdServer& server, std::chrono::milliseconds limit, std::str
       errno = error;
       why = Errno("refused");
     } else {
+      // Commands and chunks go out at once, not held back to fill a packet.
+      if (family != AF_UNIX) {
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      }
       return fd;
     }
     close(fd);
