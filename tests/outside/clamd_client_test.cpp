@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "clamd_choice.h"
 #include "clamd_pool.h"
 #include "clamd_servers.h"
 #include "clamd_session.h"
@@ -90,6 +91,12 @@ TEST(ClamdServers, TheListAndTheConfigurationNameTheServersAndTheirLimits) {
   EXPECT_EQ(plain.limits.file, 400ull << 20);
   EXPECT_EQ(plain.limits.stream, 100ull << 20);
   EXPECT_EQ(outside::ParseSize("1G"), 1ull << 30);
+
+  const auto version = outside::ParseEngineVersion("ClamAV 1.4.6/27490/Sat Dec 12 09:32:02 2026");
+  EXPECT_EQ(version.engine, "1.4.6");
+  EXPECT_EQ(version.signatures, "27490");
+  EXPECT_EQ(version.date, "Sat Dec 12 09:32:02 2026");
+  EXPECT_EQ(outside::ParseEngineVersion("ClamAV 1.4.6").signatures, "");
   EXPECT_FALSE(outside::ParseSize("12Q"));
   EXPECT_FALSE(outside::ParseSize("M"));
 }
