@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "support/clamd_suite.h"
+#include "support/deep_tree.h"
 #include "support/process.h"
 #include "support/test_string.h"
 
@@ -146,6 +147,13 @@ TEST_F(ClamdBridge, EachWayFindsEachInfectedFileOnceAndNoCleanOne) {
   WriteFile(drive_ / "x: X FOUND.com", "clean");
   // Over the servers' limit, starting with the test string.
   WriteFile(drive_ / "BIG.COM", TestString() + std::string(2 << 20, '\0'));
+  // Over clamd's default limits (and clamscan's), which the bridge takes for the servers'
+  // without a configuration: not sent at all.
+  WriteFile(drive_ / "HUGE.COM", TestString());
+  fs::resize_file(drive_ / "HUGE.COM", 101u << 20);
+  // A path longer than a path may be: found all the same.
+  const DeepTree deep_tree(drive_ / "DEEPER");
+  ASSERT_GT(WriteDeep(drive_ / "DEEPER", 20, 250, "HUGE.COM", TestString()).size(), 4096u);
   // A link to an infected file outside the tree is never followed.
   WriteFile(dir_ / "outside.com", TestString());
   fs::create_symlink(dir_ / "outside.com", drive_ / "LINK.COM");
@@ -154,9 +162,9 @@ TEST_F(ClamdBridge, EachWayFindsEachInfectedFileOnceAndNoCleanOne) {
     std::string servers, engine;
     Counts counts;
   } ways[] = {
-      {server_->Unix(), "Engine: clamd ClamAV ", {10, 3, 6, 1}},
-      {server_->Tcp(), "Engine: clamd ClamAV ", {10, 3, 6, 1}},
-      {"", "Engine: clamscan ClamAV ", {10, 3, 7, 0}},
+      {server_->Unix(), "Engine: clamd ClamAV ", {12, 3, 7, 2}},
+      {server_->Tcp(), "Engine: clamd ClamAV ", {12, 3, 7, 2}},
+      {"", "Engine: clamscan ClamAV ", {12, 3, 8, 1}},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.engine + way.servers);
@@ -175,9 +183,11 @@ TEST_F(ClamdBridge, EachWayFindsEachInfectedFileOnceAndNoCleanOne) {
     }
     EXPECT_EQ(Count(r.out, "README.TXT"), 0u);
     EXPECT_EQ(Count(r.out, "LINK.COM"), 0u);
-    if (way.counts.not_scanned) {
+    if (way.counts.not_scanned == 2) {
       EXPECT_NE(r.out.find("A:\\BIG.COM  not scanned: too large"), std::string::npos);
     }
+    EXPECT_NE(r.out.find("A:\\HUGE.COM  not scanned: too large"), std::string::npos);
+    EXPECT_EQ(Count(r.out, "  not scanned: "), way.counts.not_scanned);
   }
 }
 
