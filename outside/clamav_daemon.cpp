@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bridge_texts.h"
 #include "clamav_names.h"
-#include "clamav_texts.h"
 #include "clamd_choice.h"
 
 namespace outside {
@@ -48,16 +48,13 @@ FileResult ResultOfClamd(const ClamdAnswer& answer) {
 std::string EngineLine(const std::string& engine, const std::string& version,
                        const std::vector<std::string>& servers) {
   const EngineVersion parts = ParseEngineVersion(version);
-  std::string line = "Engine: " + engine + " ClamAV " + parts.engine;
+  std::string line = texts::EngineName(engine, parts.engine);
   if (!servers.empty()) {
     line += " at";
     for (std::size_t i = 0; i < servers.size(); ++i) line += (i ? ", " : " ") + servers[i];
   }
-  if (parts.signatures.empty()) {
-    line += texts::kNoOfficialSignatures;
-  } else {
-    line += "; signatures " + parts.signatures + (parts.date.empty() ? "" : " of " + parts.date);
-  }
+  line += parts.signatures.empty() ? texts::kNoOfficialSignatures
+                                   : texts::Signatures(parts.signatures, parts.date);
   return PlainLine(line);
 }
 
@@ -78,7 +75,7 @@ std::unique_ptr<DaemonEngine> DaemonEngine::Start(Calls calls, std::string& fail
   if (choice.servers.empty()) return nullptr;
   std::vector<std::string> names;
   for (const auto& server : choice.servers) names.push_back(server.Name());
-  calls.say(EngineLine("clamd", choice.version, names) +
+  calls.say(EngineLine(texts::kClamd, choice.version, names) +
             (choice.versions_differ ? texts::kServersDiffer : ""));
 
   ClamdPoolSettings settings;
@@ -116,7 +113,7 @@ void DaemonEngine::Add(std::size_t index, int file) {
   }
   const int kept = fcntl(file, F_DUPFD_CLOEXEC, 0);
   if (kept < 0) {
-    calls_.answer(index, {ClamdAnswer::kError, "no descriptor left"});
+    calls_.answer(index, {ClamdAnswer::kError, texts::kNoDescriptor});
     return;
   }
   pool_->Add(index, kept);

@@ -20,10 +20,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "bridge_texts.h"
 #include "clamav_daemon.h"
 #include "clamav_names.h"
 #include "clamav_setup.h"
-#include "clamav_texts.h"
 
 extern char** environ;
 
@@ -102,7 +102,7 @@ bool LinkTo(const std::string& path, const std::string& link) {
 // The list the engine reads, one path a line. A name the list cannot carry (with a
 // control character, which would end its line and start a forged one, or too long
 // for a line) is listed as a link named by its number in the work folder. Returns the
-// name each file is listed under.
+// name each file is listed under, empty for one that cannot be listed.
 std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>& files,
                                                   const std::string& work) {
   if (mkdir((work + "/f").c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) {
@@ -115,11 +115,10 @@ std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>
     std::string path = files[i];
     if (HoldsControl(path) || path.size() > kListedMax) {
       const std::string link = work + "/f/" + std::to_string(i);
-      if (!LinkTo(path, link)) return std::nullopt;
-      path = link;
+      path = LinkTo(path, link) ? link : std::string();
     }
-    list << path << '\n';
-    listed.push_back(std::move(path));
+    if (!path.empty()) list << path << '\n';
+    listed.push_back(std::move(path));  // empty: not listed
   }
   if (!list.flush()) return std::nullopt;
   return listed;
@@ -133,7 +132,9 @@ class LineReader {
   using Answer = std::function<void(std::size_t index, const std::string& answer)>;
   LineReader(const std::vector<std::string>& listed, Say say, Answer answer)
       : say_(std::move(say)), answer_(std::move(answer)) {
-    for (std::size_t i = 0; i < listed.size(); ++i) index_.emplace(listed[i], i);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (!listed[i].empty()) index_.emplace(listed[i], i);
+    }
   }
 
   void Add(const char* bytes, std::size_t n) {
@@ -217,7 +218,7 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
       reader.Add(buffer, static_cast<std::size_t>(n));
     }
     if (Clock::now() >= next_progress) {
-      say(std::to_string(results.answered()) + " of " + std::to_string(total) + " files scanned");
+      say(texts::Progress(results.answered(), total));
       next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
     }
   }
@@ -226,7 +227,9 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // An engine that died of a signal failed like one that ended with an error: the
+  // files it did not answer are named as not scanned.
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace
@@ -249,29 +252,28 @@ bool BrokenOff() {
 std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
                            const EngineCalls& calls) {
   const auto scanner = FindProgram("clamscan");
-  if (!scanner) return "clamscan was not found: install the clamav package.";
+  if (!scanner) return texts::kNoClamscan;
   const std::string database = DatabaseFolder();
   const auto newest = NewestSignatureFile(database);
   if (!newest && setup.data_files.empty()) {
-    return "There is no signature database: run freshclam, or name a data file.";
+    return texts::kNoDatabase;
   }
   if (newest) {
     const long days = static_cast<long>((time(nullptr) - *newest) / 86400);
     if (days > kDatabaseDays) {
-      calls.say("Warning: the signature database is " + std::to_string(days) +
-                " days old; run freshclam.");
+      calls.say(texts::OldDatabase(days));
     }
   }
   if (files.empty()) return {};
 
   const auto work_path = MakeWorkFolder();
-  if (!work_path) return "No folder for the engine's temporary files can be made.";
+  if (!work_path) return texts::kNoWorkFolder;
   const WorkFolder work(*work_path);
   const auto listed = WriteList(files, work.path());
-  if (!listed) return "The list of files for the engine cannot be written.";
+  if (!listed) return texts::kNoList;
 
-  calls.say(EngineLine("clamscan", FirstLineOf({*scanner, "--version"}), {}));
-  calls.say("Loading the signatures . . .");
+  calls.say(EngineLine(texts::kClamscan, FirstLineOf({*scanner, "--version"}), {}));
+  calls.say(texts::kLoading);
   // A file over a size limit is reported as such, never passed as clean.
   std::vector<std::string> args = {*scanner,
                                    "--stdout",
@@ -287,15 +289,18 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   // The engine scans the list in order: an answer for one file means that every
   // file before it has had all of its answers.
   ResultsInOrder results(files.size(), {Verdict::kNotScanned, texts::kNoAnswer}, calls.result);
+  for (std::size_t i = 0; i < listed->size(); ++i) {
+    if ((*listed)[i].empty()) results.Answer(i, {Verdict::kNotScanned, texts::kNotListed});
+  }
   LineReader reader(*listed, calls.say, [&](std::size_t index, const std::string& answer) {
     results.Answer(index, ResultOfAnswer(answer));
     results.SettledBefore(index);
   });
   const int status = RunAndRead(args, reader, files.size(), calls.say, results);
   if (break_seen) return {};
-  if (status < 0) return "ClamAV could not be started.";
+  if (status < 0) return texts::kNotStarted;
   if (status >= 2 && results.answered() == 0) {
-    return "ClamAV stopped with an error; nothing was scanned.";
+    return texts::kEngineFailed;
   }
   results.Finish();
   return {};

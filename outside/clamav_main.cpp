@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge_texts.h"
 #include "clamav_daemon.h"
 #include "clamav_engine.h"
 #include "clamav_names.h"
 #include "clamav_quarantine.h"
 #include "clamav_results.h"
-#include "clamav_texts.h"
 #include "dos_path.h"
 #include "folder_walk.h"
 #include "report.h"
@@ -40,10 +41,6 @@ namespace {
 
 constexpr std::size_t kFoundWidth = 79;
 constexpr auto kProgress = std::chrono::seconds(3);
-
-std::string Files(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " file" : " files");
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -62,7 +59,7 @@ void SayIgnored(const CommandTail& tail, std::initializer_list<const char*> name
   for (const char* name : names) {
     if (tail.Has(name)) ignored += std::string(" /") + name;
   }
-  if (!ignored.empty()) report.Line("No meaning on Linux, ignored:" + ignored);
+  if (!ignored.empty()) report.Line(texts::kIgnored + ignored);
 }
 
 // One entry of the walk: a file for the engine, or one that cannot be scanned.
@@ -110,14 +107,14 @@ std::optional<std::string> TargetHost(const CommandTail& tail, const DriveMap& d
   if (IsAlias(tail.target)) {
     const auto aliased = quarantine.AliasTarget(tail.target);
     if (!aliased) {
-      report.Line(tail.target + " is no name this bridge gave; nothing was done.");
+      report.Line(texts::NoAlias(tail.target));
       return std::nullopt;
     }
     host = *aliased;
   } else if (const auto mapped = drives.ToHost(tail.target)) {
     host = *mapped;
   } else {
-    report.Line("Drive " + PlainLine(tail.target.substr(0, 2)) + " is not available.");
+    report.Line(texts::NoDrive(PlainLine(tail.target.substr(0, 2))));
     return std::nullopt;
   }
   return WithDriveResolved(drives, host);
@@ -140,7 +137,7 @@ std::string FoundLine(const std::string& signature, const std::string& id) {
   std::string shown = PlainLine(signature);
   const std::size_t room = kFoundWidth - 8 - tag.size();
   if (shown.size() > room) shown.resize(room);
-  return "  Found " + shown + tag;
+  return texts::kFound + shown + tag;
 }
 
 std::vector<std::string> DataFilesOf(const CommandTail& tail, const DriveMap& drives,
@@ -156,7 +153,7 @@ std::vector<std::string> DataFilesOf(const CommandTail& tail, const DriveMap& dr
   } else if (error != 0) {
     report.Line(texts::DataFileUnusable(PlainLine(*name), std::strerror(error)));
   } else if (!S_ISREG(info.st_mode)) {
-    report.Line(texts::DataFileUnusable(PlainLine(*name), "it is no file"));
+    report.Line(texts::DataFileUnusable(PlainLine(*name), texts::kNoFile));
   } else {
     files.push_back(*host);
     return files;
@@ -191,7 +188,7 @@ class BridgeRun {
   BridgeRun(const CommandTail& tail, const std::string& title)
       : drives(DriveMap::FromEnvironment()), report(ReportPath(tail, drives)) {
     Report::Say(title);
-    if (report.Failed()) Report::Say("The report file cannot be written.");
+    if (report.Failed()) Report::Say(texts::kReportUnwritable);
     report.Note(title + " report");
     calls.say = [this](const std::string& line) { report.Line(line); };
   }
@@ -213,7 +210,7 @@ class BridgeRun {
     auto next = std::chrono::steady_clock::now() + kProgress;
     choice.after_folder = [&](std::size_t found) {
       if (std::chrono::steady_clock::now() < next) return;
-      report.Line(Files(found) + " found so far");
+      report.Line(texts::FoundSoFar(found));
       next = std::chrono::steady_clock::now() + kProgress;
     };
     choice.root_links = false;
@@ -238,7 +235,7 @@ class BridgeRun {
       if (daemon_) daemon_->Add(index, entry.file);
     });
     if (error == ENOENT || error == ENOTDIR) {
-      report.Line(PlainLine(tail.target) + " does not exist.");
+      report.Line(texts::DoesNotExist(PlainLine(tail.target)));
       return 1;
     }
     if (error == ELOOP) {
@@ -246,7 +243,7 @@ class BridgeRun {
       return 1;
     }
     if (error != 0) {
-      report.Line(PlainLine(tail.target) + " cannot be read: " + std::strerror(error) + ".");
+      report.Line(texts::Unreadable(PlainLine(tail.target), std::strerror(error)));
       return 1;
     }
     if (!servers_failure.empty()) {
@@ -281,9 +278,9 @@ class BridgeRun {
       // A break typed at a terminal was shown there already (by the terminal, or by
       // the shell that passed it on): the report alone gets the mark.
       if (isatty(STDIN_FILENO)) {
-        report.Note("^C");
+        report.Note(texts::kBreak);
       } else {
-        report.Line("^C");
+        report.Line(texts::kBreak);
       }
       return 3;
     }
@@ -334,16 +331,14 @@ class BridgeRun {
 
 int Scan(const CommandTail& tail) {
   if (tail.target.empty()) {
-    std::fprintf(
-        stderr,
-        "Usage: SCAN drive:[\\path] [/SUB] [/A] [/E extensions] [/EXT file] [/REPORT file]\n");
+    std::fprintf(stderr, "%s\n", texts::kScanUsage);
     return 1;
   }
-  BridgeRun run(tail, "Korvane ClamAV bridge");
+  BridgeRun run(tail, texts::kScanTitle);
   Report& report = run.report;
   SayIgnored(tail, {"M", "MANY", "UNATTEND", "AV", "RV", "CV"}, report);
   if (tail.Has("D")) {
-    report.Line("/D: nothing is deleted here; Clean Up moves files to quarantine.");
+    report.Line(texts::kNoDelete);
   }
   bool bad = false;
   EngineSetup setup;
@@ -365,7 +360,7 @@ int Scan(const CommandTail& tail) {
   const auto shown = [&](const std::string& path) {
     return ShownName(path, run.drives, drive, run.quarantine);
   };
-  report.Line("Scanning " + shown(*host) + (choice.subfolders ? " and its subfolders" : ""));
+  report.Line(texts::Scanning(shown(*host), choice.subfolders));
 
   std::size_t clean = 0, infected = 0, not_scanned = 0;
   const auto status = run.WalkAndScan(
@@ -376,7 +371,7 @@ int Scan(const CommandTail& tail) {
             break;
           case Verdict::kInfected:
             ++infected;
-            report.Line(shown(item.path) + "  infected");
+            report.Line(texts::Infected(shown(item.path)));
             report.Line(FoundLine(result.detail, VirusIdFor(result.detail)));
             break;
           case Verdict::kNotScanned:
@@ -393,12 +388,10 @@ int Scan(const CommandTail& tail) {
 
 int Clean(const CommandTail& tail) {
   if (tail.target.empty() || tail.virus_id.size() < 3 || tail.virus_id.back() != ']') {
-    std::fprintf(
-        stderr,
-        "Usage: CLEAN drive:[\\path] [virus] [/A] [/E extensions] [/EXT file] [/REPORT file]\n");
+    std::fprintf(stderr, "%s\n", texts::kCleanUsage);
     return 1;
   }
-  BridgeRun run(tail, "Korvane ClamAV bridge, Clean Up");
+  BridgeRun run(tail, texts::kCleanTitle);
   Report& report = run.report;
   SayIgnored(tail, {"MANY"}, report);
   const std::string id = Upper(tail.virus_id.substr(1, tail.virus_id.size() - 2));
@@ -420,7 +413,7 @@ int Clean(const CommandTail& tail) {
   const auto shown = [&](const std::string& path) {
     return ShownName(path, run.drives, drive, run.quarantine);
   };
-  report.Line("Looking for [" + PlainLine(id) + "] in " + shown(*host));
+  report.Line(texts::LookingFor(PlainLine(id), shown(*host)));
 
   std::size_t moved = 0, failed = 0, not_scanned = 0;
   const auto status = run.WalkAndScan(
@@ -436,18 +429,17 @@ int Clean(const CommandTail& tail) {
         std::string why;
         if (const auto number = run.quarantine.Take(item.path, result.detail, id, why, scanned)) {
           ++moved;
-          report.Line(shown(item.path) + " moved to quarantine as number " +
-                      std::to_string(*number));
+          report.Line(texts::Moved(shown(item.path), *number));
         } else {
           ++failed;
-          report.Line(shown(item.path) + " holds [" + id + "] but stays: " + PlainLine(why));
+          report.Line(texts::Stays(shown(item.path), id, PlainLine(why)));
         }
       });
   if (status) return *status;
   if (moved == 0 && failed == 0) {
-    report.Line("No file holding [" + PlainLine(id) + "] was found; nothing was changed.");
+    report.Line(texts::NoneFound(PlainLine(id)));
   } else {
-    report.Line(Files(moved) + " moved to quarantine in " + PlainLine(run.quarantine.folder()));
+    report.Line(texts::MovedCount(moved, PlainLine(run.quarantine.folder())));
   }
   return failed == 0 && not_scanned == 0 ? 0 : 1;
 }
@@ -455,7 +447,7 @@ int Clean(const CommandTail& tail) {
 int List() {
   const Quarantine quarantine;
   const auto records = quarantine.Records();
-  if (records.empty()) Report::Say("Nothing in quarantine in " + quarantine.folder());
+  if (records.empty()) Report::Say(texts::EmptyQuarantine(quarantine.folder()));
   for (std::size_t i = 0; i < records.size(); ++i) {
     const QuarantineRecord& r = records[i];
     Report::Say(std::to_string(i + 1) + "  " + r.time + "  [" + r.id + "]  " +
@@ -481,7 +473,7 @@ int Restore(const std::string& number_text) {
     std::fprintf(stderr, "korvane-clamav: %s.\n", PlainLine(why).c_str());
     return 1;
   }
-  Report::Say("Restored " + PlainLine(records[number - 1].original));
+  Report::Say(texts::Restored(PlainLine(records[number - 1].original)));
   return 0;
 }
 
@@ -500,7 +492,18 @@ int Own(const std::vector<std::string>& args) {
   return 2;
 }
 
+// The walk holds a descriptor for each folder on its way down: a deep tree may use
+// all the descriptors the system allows this process.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 int Main(int argc, char** argv) {
+  RaiseDescriptorLimit();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::string role = RoleName(argc > 0 ? argv[0] : "");
   if (role == "KORVANE-CLAMAV") return Own(args);
@@ -520,7 +523,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", outside::texts::Failed(error.what()).c_str());
   } catch (...) {
-    std::fprintf(stderr, "%s\n", outside::texts::Failed("an unexpected error").c_str());
+    std::fprintf(stderr, "%s\n", outside::texts::Failed(outside::texts::kUnexpected).c_str());
   }
   return 1;
 }

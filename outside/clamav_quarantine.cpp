@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "bridge_texts.h"
 #include "clamav_names.h"
 #include "config_folder.h"
 #include "dos_path.h"
@@ -62,8 +63,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Whether `name` in `dir` is still the file open as `fd` (no link followed).
 bool StillThere(int dir, const std::string& name, int fd) {
-  struct stat there {
-  }, held{};
+  struct stat there {};
+  struct stat held {};
   return fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &held) == 0 &&
          SameFile(there, held);
 }
@@ -187,12 +188,12 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
                                         : openat(from_dir.get(), base.c_str(), kOpenFile));
   struct stat info {};
   if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "it is no longer a plain file";
+    why = texts::kNoPlainFile;
     return std::nullopt;
   }
   const auto sha = DescriptorSha256Hex(file.get());
   if (!sha) {
-    why = "it cannot be read";
+    why = texts::kCannotRead;
     return std::nullopt;
   }
   const UniqueFd dir(OpenFolder());
@@ -202,7 +203,7 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
           : -1);
   // One disinfector at a time numbers and writes records.
   if (!records.valid() || flock(records.get(), LOCK_EX) != 0) {
-    why = "the quarantine folder " + folder_ + " cannot be used";
+    why = texts::QuarantineUnusable(folder_);
     return std::nullopt;
   }
   const std::size_t number = RecordLines(ReadAll(records.get())).size() + 1;
@@ -214,7 +215,7 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
     struct stat taken {};
     if (fstatat(dir.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0) break;
     if (n > number + 1000) {
-      why = "the quarantine folder has no free name";
+      why = texts::kNoFreeName;
       return std::nullopt;
     }
   }
@@ -226,7 +227,7 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
   // fail, the record goes again.
   off_t before = 0;
   if (!AppendRecord(records.get(), record.str(), before)) {
-    why = "its record cannot be written";
+    why = texts::kNoRecord;
     return std::nullopt;
   }
   UniqueFd moved;
@@ -235,11 +236,11 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
       break;
     case Moved::kChanged:
       VoidRecord(records.get(), before);
-      why = "it changed while it was being moved";
+      why = texts::kChangedWhileMoved;
       return std::nullopt;
     case Moved::kNo:
       VoidRecord(records.get(), before);
-      why = "it cannot be moved";
+      why = texts::kCannotMove;
       return std::nullopt;
   }
   fchmod(moved.get(), 0400);
@@ -271,34 +272,32 @@ std::vector<QuarantineRecord> Quarantine::Records() const {
 
 std::string Quarantine::Restore(std::size_t number) {
   const auto records = Records();
-  if (number < 1 || number > records.size()) return "there is no record " + std::to_string(number);
+  if (number < 1 || number > records.size()) return texts::NoSuchRecord(number);
   const QuarantineRecord& r = records[number - 1];
-  if (r.name.empty() || r.original.empty())
-    return "record " + std::to_string(number) + " is damaged";
+  if (r.name.empty() || r.original.empty()) return texts::Damaged(number);
   const UniqueFd dir(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   const UniqueFd held(dir.valid() ? openat(dir.get(), r.name.c_str(), kOpenFile) : -1);
   struct stat info {};
   if (!held.valid() || fstat(held.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return "file " + std::to_string(number) + " is no longer in quarantine";
+    return texts::Gone(number);
   }
   if (DescriptorSha256Hex(held.get()).value_or("") != r.sha256) {
-    return "file " + std::to_string(number) + " has changed in quarantine; it stays there";
+    return texts::ChangedInQuarantine(number);
   }
   // The way back is opened folder by folder: a link put in its place is not followed.
   std::string base;
   const UniqueFd to_dir = OpenParentNoFollow(r.original, base);
   if (!to_dir.valid()) {
-    return "the folder of " + r.original + " is gone or is a link; nothing was restored";
+    return texts::WayBackBlocked(r.original);
   }
   UniqueFd moved;
   switch (MoveFile(held.get(), dir.get(), r.name, to_dir.get(), base, moved)) {
     case Moved::kYes:
       break;
     case Moved::kChanged:
-      return "file " + std::to_string(number) + " changed while it was being moved; it stays";
+      return texts::ChangedWhileRestored(number);
     case Moved::kNo:
-      return errno == EEXIST ? r.original + " exists; nothing was replaced"
-                             : r.original + " cannot be written";
+      return errno == EEXIST ? texts::Occupied(r.original) : texts::CannotWrite(r.original);
   }
   fchmod(moved.get(), r.mode);
   AppendLine(kRestored, std::to_string(number));

@@ -1,6 +1,6 @@
 #include "clamav_results.h"
 
-#include "clamav_texts.h"
+#include "bridge_texts.h"
 
 namespace outside {
 namespace {

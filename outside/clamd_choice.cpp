@@ -1,5 +1,6 @@
 #include "clamd_choice.h"
 
+#include "bridge_texts.h"
 #include "clamd_session.h"
 
 namespace outside {
@@ -15,7 +16,7 @@ ClamdChoice ChooseClamdServers(const ClamdPlaces& places) {
   for (const auto& server : places.servers) {
     std::string why;
     const auto pong = AskClamd(server, "PING", kPingLimit, why);
-    if (pong && *pong != "PONG") why = "it answers, but not as clamd does";
+    if (pong && *pong != "PONG") why = texts::kNotClamd;
     if (!pong || *pong != "PONG") {
       choice.silent.emplace_back(server.Name(), why);
       continue;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "clamav_texts.h"
+#include "bridge_texts.h"
 
 namespace outside {
 namespace {
@@ -144,7 +144,7 @@ void ClamdPool::Serve(Server& server, short revents) {
   for (const auto& reply : replies) {
     const auto it = server.sent.find(reply.id);
     if (it == server.sent.end()) {
-      Lose(server, "an answer to a file it was not given");
+      Lose(server, texts::kNoServerAnswer);
       return;
     }
     const File file = it->second;
@@ -162,7 +162,7 @@ void ClamdPool::Serve(Server& server, short revents) {
     }
   } else if (!server.sent.empty() &&
              ClamdClock::now() - server.session->last_progress() > settings_.timeout) {
-    Lose(server, "no answer in time");
+    Lose(server, texts::kNoAnswerInTime);
   }
 }
 

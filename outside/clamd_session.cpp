@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bridge_texts.h"
+
 namespace outside {
 namespace {
 
@@ -22,7 +24,6 @@ constexpr std::size_t kChunk = 256 * 1024;
 // Unanswered replies kept at most before the connection counts as broken: a reply is
 // a signature name or a short error.
 constexpr std::size_t kLongestReply = 64 * 1024;
-constexpr std::string_view kStreamLimit = "over the server's stream limit";
 
 std::string Errno(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
@@ -44,21 +45,21 @@ int Connect(const ClamdServer& server, std::chrono::milliseconds limit, std::str
   const auto attempt = [&](int family, const sockaddr* address, socklen_t size) {
     const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-      why = Errno("no socket");
+      why = Errno(texts::kNoSocket);
       return -1;
     }
     if (connect(fd, address, size) != 0 && errno != EINPROGRESS) {
-      why = Errno("refused");
+      why = Errno(texts::kRefused);
       close(fd);
       return -1;
     }
     int error = 0;
     socklen_t length = sizeof error;
     if (WaitFor(fd, POLLOUT, deadline) != 1) {
-      why = "no answer in time";
+      why = texts::kNoAnswerInTime;
     } else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
       errno = error;
-      why = Errno("refused");
+      why = Errno(texts::kRefused);
     } else {
       // Commands and chunks go out at once, not held back to fill a packet.
       if (family != AF_UNIX) {
@@ -74,7 +75,7 @@ int Connect(const ClamdServer& server, std::chrono::milliseconds limit, std::str
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (server.path.size() >= sizeof address.sun_path) {
-      why = "the socket's path is too long";
+      why = texts::kSocketPathTooLong;
       return -1;
     }
     std::memcpy(address.sun_path, server.path.c_str(), server.path.size() + 1);
@@ -84,7 +85,7 @@ int Connect(const ClamdServer& server, std::chrono::milliseconds limit, std::str
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (const int error = getaddrinfo(server.host.c_str(), server.port.c_str(), &hints, &found)) {
-    why = std::string("unknown host: ") + gai_strerror(error);
+    why = texts::UnknownHost(gai_strerror(error));
     return -1;
   }
   int fd = -1;
@@ -101,10 +102,10 @@ bool SendAll(int fd, std::string_view bytes, ClamdClock::time_point deadline, st
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      why = Errno("connection lost");
+      why = Errno(texts::kConnectionLost);
       return false;
     } else if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline) != 1) {
-      why = "no answer in time";
+      why = texts::kNoAnswerInTime;
       return false;
     }
   }
@@ -127,7 +128,7 @@ std::optional<ClamdReply> ParseClamdReply(std::string_view reply) {
   if (digits == 0 || parsed.id == 0 || reply.substr(digits, 2) != ": ") return std::nullopt;
   std::string_view rest = reply.substr(digits + 2);
   if (rest == "INSTREAM size limit exceeded. ERROR") {
-    parsed.answer = {ClamdAnswer::kTooLarge, std::string(kStreamLimit)};
+    parsed.answer = {ClamdAnswer::kTooLarge, texts::kStreamLimit};
     return parsed;
   }
   // The scanned object's name: "stream" for streamed bytes, "fd[N]" for a descriptor.
@@ -153,8 +154,7 @@ std::optional<ClamdReply> ParseClamdReply(std::string_view reply) {
     if (signature.find(' ') != std::string_view::npos) return std::nullopt;
     // The server's answer for a file it stopped at one of its limits.
     if (signature.rfind("Heuristics.Limits.Exceeded", 0) == 0) {
-      parsed.answer = {ClamdAnswer::kTooLarge,
-                       "over the server's " + std::string(signature.substr(27))};
+      parsed.answer = {ClamdAnswer::kTooLarge, texts::OverServersLimit(signature.substr(27))};
     } else {
       parsed.answer = {ClamdAnswer::kInfected, std::string(signature)};
     }
@@ -177,14 +177,14 @@ std::optional<std::string> AskClamd(const ClamdServer& server, const std::string
     std::string got;
     for (;;) {
       if (WaitFor(fd, POLLIN, deadline) != 1) {
-        why = "no answer in time";
+        why = texts::kNoAnswerInTime;
         break;
       }
       char buffer[4096];
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) {
-        why = n == 0 ? "the connection was closed" : Errno("connection lost");
+        why = n == 0 ? texts::kConnectionClosed : Errno(texts::kConnectionLost);
         break;
       }
       got.append(buffer, static_cast<std::size_t>(n));
@@ -193,7 +193,7 @@ std::optional<std::string> AskClamd(const ClamdServer& server, const std::string
         break;
       }
       if (got.size() > kLongestReply) {
-        why = "an answer too long";
+        why = texts::kAnswerTooLong;
         break;
       }
     }
@@ -295,7 +295,7 @@ bool ClamdSession::Flush(std::string& why) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return true;
     if (n <= 0) {
-      why = Errno("connection lost");
+      why = Errno(texts::kConnectionLost);
       return false;
     }
     out_.erase(0, static_cast<std::size_t>(n));
@@ -313,7 +313,7 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return true;
     if (n <= 0) {
-      why = n == 0 ? "the connection was closed" : Errno("connection lost");
+      why = n == 0 ? texts::kConnectionClosed : Errno(texts::kConnectionLost);
       return false;
     }
     last_progress_ = ClamdClock::now();
@@ -323,22 +323,22 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
       const std::string_view text(in_.data() + start, end - start);
       auto reply = ParseClamdReply(text);
       if (!reply || reply->id >= next_id_ || in_flight_ == 0) {
-        why = "an answer that is no answer to a file: " + std::string(text.substr(0, 200));
+        why = texts::NoAnswer(text.substr(0, 200));
         fault_ = true;
         return false;
       }
-      limit_seen_ = limit_seen_ || reply->answer.text == kStreamLimit;
+      limit_seen_ = limit_seen_ || reply->answer.text == texts::kStreamLimit;
       --in_flight_;
       const auto failed = std::find(unreadable_.begin(), unreadable_.end(), reply->id);
       if (failed != unreadable_.end()) {
         unreadable_.erase(failed);
-        reply->answer = {ClamdAnswer::kUnreadable, "it cannot be read"};
+        reply->answer = {ClamdAnswer::kUnreadable, texts::kCannotRead};
       }
       replies.push_back(std::move(*reply));
     }
     in_.erase(0, start);
     if (in_.size() > kLongestReply) {
-      why = "an answer too long";
+      why = texts::kAnswerTooLong;
       fault_ = true;
       return false;
     }

@@ -68,6 +68,8 @@ class Walker {
         struct stat info {};
         if (fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
           type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_LNK;
+        } else if (errno != ENOENT) {
+          Problem(Join(path, name), ProblemOf(errno, WalkProblem::kFileUnreadable), errno);
         }
       }
       if (type == DT_REG) files.push_back(name);

@@ -1,8 +1,8 @@
 #include "core/set_up_menu.h"
 
-#include "base/config.h"
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "base/text/text_ops.h"
 #include "core/main_menu.h"
 #include "screen/dialogs.h"
@@ -15,7 +15,6 @@ namespace {
 
 using namespace screen;
 
-constexpr int kSaveSetUpEntry = 5;
 constexpr std::uint8_t kEscChar = 27;
 
 int EntryY(int entry) {
@@ -35,7 +34,7 @@ void SetUpMenu::Run() {
   do {
     dialogs_.ClearPanel();
     dialogs_.ShowPanelLine(2, GetMessage(kMsgMenuTitles, kSetUpItem));
-    dialogs_.ShowPanelLine(4, kPanelMenu);
+    dialogs_.ShowPanelLine(4, shell_texts::kPanelMenu);
     graphics_.ShowPanelIcon(machine_, kComputerPicture);
     keys_.AddZoneColumn(356, 16, 467, 8, kcItem1, static_cast<KeyCodeValue>(kcItem1 + 4));
     // A click beside the entries counts as Esc.
@@ -53,34 +52,12 @@ void SetUpMenu::Run() {
     }
     if (code == kcEnter || clicked) {
       for (int e = 1; e <= kEntryCount; ++e) DrawEntry(e, e == SetUpItem ? 1 : 2);
-      RunEntry();
+      entries_[static_cast<std::size_t>(SetUpItem - 1)]();
       windows_.OpenWindow(kX, kY, kSetUpMenuWindow, false);
     }
   } while (keys_.KeyCode != kcEsc);
   windows_.CloseWindow(kX, kY, kSetUpMenuWindow);
   keys_.KeyCode = kcNone;
-}
-
-void SetUpMenu::RunEntry() {
-  switch (SetUpItem) {
-    case 1:
-      entries_.program_setup();
-      break;
-    case 2:
-      entries_.scan_options();
-      break;
-    case 3:
-      entries_.clean_up_options();
-      break;
-    case 4:
-      entries_.virus_list();
-      break;
-    case kSaveSetUpEntry:
-      config_.SaveConfig(true);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace korvane

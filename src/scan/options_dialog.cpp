@@ -74,7 +74,8 @@ void OptionsDialog::DrawField(int field, bool current) {
   const int style = !open ? kDimmed : current ? kHighlight : kNormal;
   // The mark beside the current value.
   g.DrawLine(m, vx - 1, y, vx - 1, y + 7, current ? g.HighlightColours().bg : kDialogBackColour);
-  const std::string label = GetMessage(layout_.window == kScanOptionsWindow ? 4 : 5, field);
+  const std::string label =
+      GetMessage(layout_.window == kScanOptionsWindow ? kMsgScanLabels : kMsgCleanUpLabels, field);
   if (!Reachable(field)) {
     // Set-up mode: the drive box and the path are shown but cannot be reached.
     if (f.kind == OptionKind::kPath) {

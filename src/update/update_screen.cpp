@@ -5,6 +5,7 @@
 
 #include "base/text/text_ops.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 #include "update/update_utility.h"
 
 namespace korvane::update {
@@ -12,12 +13,8 @@ namespace {
 
 using namespace screen;
 
-constexpr std::array<const char*, 3> kMenuItems = {"Begin Update", "Change Settings",
-                                                   "Return to DOS"};
-constexpr std::array<const char*, 6> kSettingLabels = {
-    "File path to config file  :", "File name of config file  :", "File path to virus list   :",
-    "File name of virus list   :", "Include ALL viruses       :", "Include \"extinct\" viruses :",
-};
+using texts::kMenuItems;
+using texts::kSettingLabels;
 
 // Printable characters without the lower-case letters: letters are upper-cased as typed.
 std::string SettingCharacters() {
@@ -55,7 +52,7 @@ void UpdateUtility::DrawUpdateScreen() {
   screen.SetCursorShape(pc::TextScreen::kHiddenCursor);
   screen.SetTextColours(15, 0);
   screen.DrawFrame(1, 1, 80, 25, kDoubleFrame);
-  screen.WriteAtInColours(3, 2, "VIRUS LIST UPDATE UTILITY 3.00", 14, 0);
+  screen.WriteAtInColours(3, 2, texts::kTitle, 14, 0);
   WriteJoinLine(3);
   WriteJoinLine(11);
   screen.DrawFrame(3, 4, 29, 10, kDoubleFrame);

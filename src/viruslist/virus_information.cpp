@@ -16,7 +16,6 @@ namespace {
 
 using namespace screen;
 
-constexpr int kCharacteristicsSection = 8;
 constexpr int kHeadingX = 11;
 constexpr int kBulletX = 19;
 constexpr int kLineHeight = 8;
@@ -24,7 +23,7 @@ constexpr int kBrowserX = 20;
 constexpr int kBrowserY = 20;
 
 std::string Message(int item) {
-  return GetMessage(kCharacteristicsSection, item);
+  return GetMessage(kMsgCharacteristics, item);
 }
 
 }  // namespace

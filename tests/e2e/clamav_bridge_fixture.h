@@ -3,9 +3,12 @@
 // three names and a signature file written here, and a drive A: to scan.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,32 @@ class ClamAVBridge : public ::testing::Test {
     all.push_back(dir_ / name);
     all.insert(all.end(), args.begin(), args.end());
     return RunProcess(prefix.front(), all, dir_.path(), env);
+  }
+
+  // An engine of the test's own in place of clamscan: `script` (sh) is given clamscan's
+  // arguments. Returns the environment entry that puts it first along PATH.
+  std::string WithEngine(const std::string& script) {
+    fs::create_directories(dir_ / "engine");
+    WriteFile(dir_ / "engine/clamscan", "#!/bin/sh\n" + script);
+    fs::permissions(dir_ / "engine/clamscan", fs::perms::owner_all);
+    WriteFile(dir_ / "db/sigs.ndb", TestStringSignature());
+    return "PATH=" + (dir_ / "engine") + ":/usr/bin:/bin";
+  }
+
+  // What starts the bridge as an ordinary user when the test runs as root (C: then
+  // belongs to that user and both drives are open to it); empty when the test runs as
+  // one already. Nothing when that user cannot run the bridge.
+  std::optional<std::vector<std::string>> AsOrdinaryUser() {
+    if (geteuid() != 0) return std::vector<std::string>{};
+    if (access("/usr/bin/setpriv", X_OK) != 0) return std::nullopt;
+    const std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+    if (chmod(dir_.path().c_str(), 0755) != 0 || chmod(drive_.path().c_str(), 0755) != 0 ||
+        chown(dir_.path().c_str(), 65534, 65534) != 0) {
+      return std::nullopt;
+    }
+    if (BridgeVia(prefix, "korvane-clamav", {"--version"}).exit_code != 0) return std::nullopt;
+    return prefix;
   }
 
   // The records of the quarantine, one line per file.

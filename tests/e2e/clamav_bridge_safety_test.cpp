@@ -91,6 +91,24 @@ TEST_F(ClamAVBridge, ARecordThatCannotBeWrittenLeavesTheFileWhereItWasAndTheReco
             std::string::npos);
 }
 
+TEST_F(ClamAVBridge, AFileThatCannotBeMovedStaysWithoutARecord) {
+  const auto as_user = AsOrdinaryUser();
+  if (!as_user || as_user->empty()) GTEST_SKIP() << "needs root to give the file away";
+  // The ordinary user may read the file but not take it out of its folder.
+  WriteFile(dir_ / "KORVANE.CFG", "");
+  fs::create_directories(drive_ / "FIXED");
+  WriteFile(drive_ / "FIXED/STUCK.COM", TestString());
+  fs::permissions(drive_ / "FIXED/STUCK.COM", fs::perms::owner_read | fs::perms::others_read);
+  const ProcessResult r =
+      BridgeVia(*as_user, "CLEAN.EXE", {"A:\\FIXED\\STUCK.COM", "[EICAR]", "/EXT", "C:\\SIGS.NDB"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("A:\\FIXED\\STUCK.COM holds [EICAR] but stays: it cannot be moved"),
+            std::string::npos)
+      << r.out << r.err;
+  EXPECT_EQ(ReadFile(drive_ / "FIXED/STUCK.COM"), TestString());
+  EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(ClamAVBridge, ItsOwnResultsGoToStandardOutputAndItsErrorsToStandardError) {
   WriteFile(dir_ / "KORVANE.CFG", "");
   WriteFile(drive_ / "ONE.COM", TestString());
@@ -130,13 +148,9 @@ TEST_F(ClamAVBridge, ItsOwnResultsGoToStandardOutputAndItsErrorsToStandardError)
 
 TEST_F(ClamAVBridge, ABreakWhileItRunsUnderTheShellShowsOneCaretC) {
   // An engine that takes its time, so that the break comes while it works.
-  fs::create_directories(dir_ / "slow");
-  WriteFile(dir_ / "slow/clamscan", "#!/bin/sh\nexec /bin/sleep 8\n");
-  fs::permissions(dir_ / "slow/clamscan", fs::perms::owner_all);
-  WriteFile(dir_ / "db/sigs.ndb", TestStringSignature());
-  WriteFile(drive_ / "GAME.COM", "clean");
   std::vector<std::string> env = Env();
-  env.back() = "PATH=" + (dir_ / "slow") + ":/usr/bin:/bin";
+  env.back() = WithEngine("exec /bin/sleep 8\n");
+  WriteFile(drive_ / "GAME.COM", "clean");
   const std::vector<std::string> shell = {"--headless", "--keys", "keys.txt", "--drive",
                                           "A=" + drive_.path()};
   WriteFile(dir_ / "keys.txt", "");
@@ -146,6 +160,7 @@ TEST_F(ClamAVBridge, ABreakWhileItRunsUnderTheShellShowsOneCaretC) {
   const std::string window = ReadFile(dir_ / "window.txt");
   EXPECT_NE(window.find("Loading the signatures"), std::string::npos) << window << r.err;
   EXPECT_EQ(Count(window, "^C"), 1u) << window;
+  EXPECT_EQ(window.find(" listed: "), std::string::npos) << window;  // broken off, no counts
 }
 
 }  // namespace

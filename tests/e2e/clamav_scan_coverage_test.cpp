@@ -71,20 +71,8 @@ TEST_F(ClamAVBridge, EveryFileIsInfectedCleanOrNotScannedWhateverItsNamePathOrSi
 }
 
 TEST_F(ClamAVBridge, WhatAnOrdinaryUserCannotReadIsNamedAsNotScanned) {
-  std::vector<std::string> as_user;
-  if (geteuid() == 0) {
-    // The bridge runs as an ordinary user, which the folders below must let in.
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to drop root";
-    as_user = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    for (const std::string& folder : {dir_.path(), drive_.path()}) {
-      ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    }
-    ASSERT_EQ(chown(dir_.path().c_str(), 65534, 65534), 0);
-    const ProcessResult probe = RunProcess(
-        as_user.front(),
-        {as_user[1], as_user[2], as_user[3], BinPath("korvane-clamav"), "--version"}, dir_.path());
-    if (probe.exit_code != 0) GTEST_SKIP() << "the build folder is closed to other users";
-  }
+  const auto as_user = AsOrdinaryUser();
+  if (!as_user) GTEST_SKIP() << "no ordinary user can run the bridge here (setpriv, folder rights)";
   WriteFile(dir_ / "KORVANE.CFG", "");
   fs::create_directories(drive_ / "LOCKED");
   WriteFile(drive_ / "LOCKED/INSIDE.COM", TestString());
@@ -94,13 +82,65 @@ TEST_F(ClamAVBridge, WhatAnOrdinaryUserCannotReadIsNamedAsNotScanned) {
   WriteFile(drive_ / "OPEN.COM", TestString());
   fs::permissions(drive_ / "OPEN.COM", fs::perms::all);
 
-  const ProcessResult r = BridgeVia(as_user, "SCAN.EXE", {"A:", "/SUB", "/EXT", "C:\\SIGS.NDB"});
+  const ProcessResult r = BridgeVia(*as_user, "SCAN.EXE", {"A:", "/SUB", "/EXT", "C:\\SIGS.NDB"});
   SCOPED_TRACE(r.out + r.err);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("A:\\LOCKED  not scanned: the folder cannot be read"), std::string::npos);
   EXPECT_NE(r.out.find("A:\\SECRET.COM  not scanned: it cannot be read"), std::string::npos);
   EXPECT_NE(r.out.find("A:\\OPEN.COM  infected\n  Found"), std::string::npos);
   EXPECT_NE(r.out.find("\n3 listed: 0 clean, 1 infected, 2 not scanned.\n"), std::string::npos);
+}
+
+TEST_F(ClamAVBridge, AFileWithoutAResultLineOrWithAnEngineErrorIsNamedAsNotScanned) {
+  // The engine answers the files of its list as the case for each line says.
+  const std::string engine = WithEngine(R"(
+for a; do case $a in --file-list=*) list=${a#--file-list=};; esac; done
+n=0
+while IFS= read -r f; do
+  n=$((n+1))
+  case $n in
+    1) echo "$f: OK";;
+    3) echo "$f: Can't open file or directory ERROR";;
+    4) echo "$f: Heuristics.Limits.Exceeded.MaxFiles FOUND";;
+    5) echo "$f: Korvane.Test.Eicar FOUND"; echo "$f: Korvane.Test.Eicar FOUND";;
+    6) echo "WARNING: $f: Can't access file"; echo "$f: OK";;
+    7) kill -SEGV $$;;
+  esac
+done < "$list"
+)");
+  // The engine dies at the seventh file: it and the eighth were not scanned.
+  for (int i = 1; i <= 8; ++i) WriteFile(drive_ / ("A" + std::to_string(i) + ".COM"), "x");
+  const ProcessResult r = Bridge("SCAN.EXE", {"A:"}, {engine});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("Loading the signatures . . .\n"
+                       "A:\\A2.COM  not scanned: the engine gave no answer for it\n"
+                       "A:\\A3.COM  not scanned: engine error: Can't open file or directory\n"
+                       "A:\\A4.COM  not scanned: over the engine's limit MaxFiles\n"
+                       "A:\\A5.COM  infected\n"
+                       "  Found Korvane.Test.Eicar [EICAR]\n"
+                       "A:\\A6.COM  not scanned: engine error: Can't access file\n"
+                       "A:\\A7.COM  not scanned: the engine gave no answer for it\n"
+                       "A:\\A8.COM  not scanned: the engine gave no answer for it\n"
+                       "\n8 listed: 1 clean, 1 infected, 6 not scanned.\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(ClamAVBridge, AFolderTooDeepForTheDescriptorsLeftIsNamedAsNotScanned) {
+  const std::string engine = WithEngine(R"(
+for a; do case $a in --file-list=*) list=${a#--file-list=};; esac; done
+while IFS= read -r f; do echo "$f: OK"; done < "$list"
+)");
+  const DeepTree tree(drive_ / "DEEP");
+  WriteDeep(drive_ / "DEEP", 60, 8, "LOST.COM", "x");
+  WriteFile(drive_ / "TOP.COM", "x");
+  // Few descriptors: the walk runs out of them on its way down.
+  const ProcessResult r =
+      BridgeVia({"/usr/bin/prlimit", "--nofile=40", "--"}, "SCAN.EXE", {"A:", "/SUB"}, {engine});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(Count(r.out, "  not scanned: too many folders deep to open\n"), 1u) << r.out;
+  EXPECT_NE(r.out.find("\n2 listed: 1 clean, 0 infected, 1 not scanned.\n"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace
