@@ -7,6 +7,8 @@
 #include "pc/machine.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -93,9 +95,10 @@ void MainMenu::Pass() {
     keys.AddZone(x, 1, x + width - 1, 10, Row(i).hot, kcChar);
   }
   keys.AddZoneColumn(496, 143, 635, 14, kcF1, kcF4);
-  const std::uint8_t ch = UpperChar(keys.ReadKeyShowingState());
+  const Key key = keys.ReadKeyShowingState();
   keys.ClearZones();
-  const KeyCodeValue code = keys.KeyCode;
+  const std::uint8_t ch = UpperChar(key.ch);
+  const KeyCodeValue code = key.code;
 
   if (ch == kSaverKey) {
     s.windows.SaveScreen(false);

@@ -16,7 +16,7 @@ void MainMenu::QuickKeyScan(int k, char drive) {
   // of the scan when the user wants it.
   parts_.programs.CheckCleanUpQueue();
   if (parts_.scan.QueueChoice) return;
-  s.dialogs.DrawQuickKeys(true, static_cast<screen::KeyCodeValue>(screen::kcF1 + k - 1));
+  s.dialogs.DrawQuickKeys(true, static_cast<keys::KeyCodeValue>(keys::kcF1 + k - 1));
   s.graphics.DimMenuBar(parts_.machine);
   parts_.programs.RunScanner(std::string{drive, ':'});
   s.keys.RestoreMenuBar();
@@ -25,7 +25,7 @@ void MainMenu::QuickKeyScan(int k, char drive) {
 
 bool MainMenu::AskPassword() {
   screen::Toolkit& s = parts_.screen;
-  return korvane::AskPassword(parts_.machine, s.graphics, s.keys, s.dialogs,
+  return korvane::AskPassword(parts_.machine, s.graphics, s.dialogs,
                               parts_.config.Record.Password.view(), parts_.master);
 }
 

@@ -11,6 +11,8 @@
 #include "screen/windows.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -31,6 +33,7 @@ void SetUpMenu::DrawEntry(int entry, int style) {
 
 void SetUpMenu::Run() {
   windows_.OpenWindow(kX, kY, kSetUpMenuWindow, true);
+  KeyCodeValue code = kcNone;
   do {
     dialogs_.ClearPanel();
     dialogs_.ShowPanelLine(2, GetMessage(kMsgMenuTitles, kSetUpItem));
@@ -40,10 +43,9 @@ void SetUpMenu::Run() {
     // A click beside the entries counts as Esc.
     keys_.SetOutsideZone(kX, kY, 475, 59, kEscChar, kcEsc);
     DrawEntry(SetUpItem, 1);
-    keys_.ReadKeyShowingState();
+    code = keys_.ReadKeyShowingState().code;
     DrawEntry(SetUpItem, 0);
     keys_.ClearZones();
-    const KeyCodeValue code = keys_.KeyCode;
     const bool clicked = code > kcNone;
     if (clicked) {
       SetUpItem = text::ClampIntoRange(ItemOfKeyCode(code), 1, kEntryCount);
@@ -55,9 +57,8 @@ void SetUpMenu::Run() {
       entries_[static_cast<std::size_t>(SetUpItem - 1)]();
       windows_.OpenWindow(kX, kY, kSetUpMenuWindow, false);
     }
-  } while (keys_.KeyCode != kcEsc);
+  } while (code != kcEsc);
   windows_.CloseWindow(kX, kY, kSetUpMenuWindow);
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

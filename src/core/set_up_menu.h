@@ -39,7 +39,7 @@ class SetUpMenu {
         dialogs_(dialogs),
         entries_(std::move(entries)) {}
 
-  // Until Esc (or a click beside the entries); KeyCode is kcNone afterwards.
+  // Until Esc (or a click beside the entries).
   void Run();
 
   // The current entry, kept from one visit to the next.

@@ -29,8 +29,8 @@ SetUpEntries Shell::SetUpEntriesOfShell() {
                            toolkit.dialogs, config, SearchPath)
             .Run();
       },
-      [this] { scan_options.Run(80, 12); },
-      [this] { clean_up_options.Run(104, 40); },
+      [this] { scan_options.Run(OptionsMode::kSetUp); },
+      [this] { clean_up_options.Run(OptionsMode::kSetUp); },
       [this] {
         std::uint16_t first = 1;
         virus_browser.BrowseVirusList(kVirusEditorX, kVirusEditorY, first);
@@ -41,8 +41,8 @@ SetUpEntries Shell::SetUpEntriesOfShell() {
 
 MainMenuActions Shell::MainMenuActionsOfShell() {
   return {
-      [this] { scan_options.Run(kScanDialogRunX, kScanDialogRunY); },
-      [this] { clean_up_options.Run(kCleanUpDialogRunX, kCleanUpDialogRunY); },
+      [this] { scan_options.Run(OptionsMode::kRun); },
+      [this] { clean_up_options.Run(OptionsMode::kRun); },
       [this] { virus_information.ShowVirusInformation(); },
       [this] { set_up.Run(); },
       [this] {

@@ -17,6 +17,8 @@
 #include "screen/windows.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -35,23 +37,36 @@ enum Field : int {
   kSaverField = 11,
 };
 constexpr int kFieldCount = 11;
+
+// One row per field: how many characters its editor takes and shows, and how
+// wide its click zone is. The zones of the quick keys and the minutes are as
+// wide as their values, so that they stay clear of the buttons beside them.
+struct SetupRow {
+  int capacity;    // characters the editor takes; 0: not edited as text
+  int visible;     // characters shown while editing
+  int zone_chars;  // width of the click zone; 0: no zone (shown only)
+};
+constexpr std::array<SetupRow, kFieldCount> kRows = {{
+    {40, 20, 20},  // the programs' folder
+    {12, 12, 20},  // the three program names
+    {12, 12, 20},
+    {12, 12, 20},
+    {10, 10, 20},  // the password
+    {0, 0, 20},    // the lock
+    {26, 20, 20},  // the local and network drives
+    {26, 20, 20},
+    {4, 4, 4},  // the quick-key drives
+    {0, 0, 0},  // the colour setting: shown only
+    {2, 2, 2},  // the saver's minutes
+}};
+const SetupRow& Row(int field) {
+  return kRows[static_cast<std::size_t>(field - 1)];
+}
+
 constexpr int kValueX = 416;
 constexpr int kShownWidth = 20;
 constexpr int kOkCancelX = kProgramSetupX + 428;
 constexpr int kOkCancelY = kProgramSetupY + 69;
-
-// Every printable character but the lower-case letters (typed letters come in
-// upper case).
-constexpr std::array<char, 69> BuildNameChars() {
-  std::array<char, 69> chars{};
-  std::size_t n = 0;
-  for (char c = ' '; c <= '~'; ++c) {
-    if (c < 'a' || c > 'z') chars[n++] = c;
-  }
-  return chars;
-}
-constexpr std::array<char, 69> kNameCharArray = BuildNameChars();
-constexpr std::string_view kNameChars(kNameCharArray.data(), kNameCharArray.size());
 
 int RowY(int field) {
   return kProgramSetupY + 8 * field - 4;
@@ -77,8 +92,8 @@ class SetupFields {
 
  private:
   std::string Shown(int field) const;
-  std::string EditText(int field, int capacity, int visible, std::string_view chars,
-                       const std::string& initial, bool masked = false);
+  std::string EditText(int field, std::string_view chars, const std::string& initial,
+                       bool masked = false);
   KeyCodeValue EditLock();
 
   pc::Machine& m_;
@@ -86,6 +101,7 @@ class SetupFields {
   KeyReader& keys_;
   Dialogs& dialogs_;
   Working& w_;
+  KeyCodeValue ended_ = kcNone;  // the key that ended the last editor
 };
 
 // Each value padded to the width it can take, so a shorter value covers the
@@ -132,18 +148,20 @@ void SetupFields::DrawValue(int field, int style) {
   g_.DrawText(m_, kValueX, RowY(field), Shown(field), style);
 }
 
-std::string SetupFields::EditText(int field, int capacity, int visible, std::string_view chars,
-                                  const std::string& initial, bool masked) {
-  return dialogs_.EditField(kValueX, RowY(field), capacity, visible, chars, FieldExitKeysMouse,
-                            initial, 0, masked);
+std::string SetupFields::EditText(int field, std::string_view chars, const std::string& initial,
+                                  bool masked) {
+  EditedText edited =
+      dialogs_.EditField(kValueX, RowY(field), Row(field).capacity, Row(field).visible, chars,
+                         FieldExitKeysMouse, initial, 0, masked);
+  ended_ = edited.key;
+  return std::move(edited.text);
 }
 
 KeyCodeValue SetupFields::EditLock() {
   const auto lock_click = static_cast<KeyCodeValue>(kcItem1 + kLockField - 1);
   while (true) {
     DrawValue(kLockField, 1);
-    keys_.ReadKeyShowingState();
-    const KeyCodeValue code = keys_.KeyCode;
+    const KeyCodeValue code = keys_.ReadKeyShowingState().code;
     if (code == kcEnter || code == lock_click) {
       // The lock needs a password to open it again.
       if (!w_.password.empty()) w_.locked = !w_.locked;
@@ -158,22 +176,22 @@ KeyCodeValue SetupFields::EditLock() {
 KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
   switch (field) {
     case kDirField: {
-      const std::string dir = NormaliseProgramDir(EditText(field, 40, 20, kNameChars, w_.dir));
+      const std::string dir = NormaliseProgramDir(EditText(field, text::NameChars(), w_.dir));
       // A folder that holds nothing (or is not there) is not taken.
       if (text::DirectoryHasFiles(dos, dir)) w_.dir = dir;
       break;
     }
     case kScanNameField:
-      w_.scan = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.scan));
+      w_.scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.scan));
       break;
     case kNetScanNameField:
-      w_.net_scan = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.net_scan));
+      w_.net_scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.net_scan));
       break;
     case kCleanNameField:
-      w_.clean = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.clean));
+      w_.clean = NormaliseProgramName(EditText(field, text::NameChars(), w_.clean));
       break;
     case kPasswordField: {
-      std::string typed = EditText(field, 10, 10, kNameChars, w_.password, true);
+      std::string typed = EditText(field, text::NameChars(), w_.password, true);
       std::erase(typed, ' ');
       w_.password = typed;
       if (w_.password.empty()) {
@@ -185,28 +203,28 @@ KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
     case kLockField:
       return EditLock();
     case kLocalField:
-      w_.local =
-          text::SortedLetters(EditText(field, 26, 20, text::LettersNotIn(w_.network), w_.local));
+      w_.local = text::SortedLetters(EditText(field, text::LettersNotIn(w_.network), w_.local));
       break;
     case kNetworkField:
-      w_.network =
-          text::SortedLetters(EditText(field, 26, 20, text::LettersNotIn(w_.local), w_.network));
+      w_.network = text::SortedLetters(EditText(field, text::LettersNotIn(w_.local), w_.network));
       break;
     case kQuickKeyField:
-      w_.quick =
-          text::PadRight(text::SortedLetters(EditText(
-                             field, 4, 4, text::SortedLetters(w_.local + w_.network), w_.quick)),
-                         4);
+      w_.quick = text::PadRight(text::SortedLetters(EditText(
+                                    field, text::SortedLetters(w_.local + w_.network), w_.quick)),
+                                4);
       break;
-    case kSaverField:
-      w_.saver =
-          dialogs_.EditNumber(kValueX, RowY(field), 2, 0, 60, FieldExitKeysMouse, w_.saver, 0);
+    case kSaverField: {
+      const EditedNumber edited = dialogs_.EditNumber(kValueX, RowY(field), Row(field).capacity, 0,
+                                                      60, FieldExitKeysMouse, w_.saver, 0);
+      w_.saver = edited.value;
+      ended_ = edited.key;
       break;
+    }
     default:
       break;
   }
   DrawValue(field, 0);
-  return keys_.KeyCode;
+  return ended_;
 }
 
 }  // namespace
@@ -230,8 +248,8 @@ void ProgramSetupDialog::Run() {
   SetupFields fields(machine_, graphics_, keys_, dialogs_, w);
   for (int f = 1; f <= kFieldCount; ++f) fields.DrawValue(f, 0);
   for (int f = 1; f <= kFieldCount; ++f) {
-    if (f == kColorField) continue;
-    keys_.AddZone(kValueX, RowY(f), kValueX + 8 * kShownWidth - 1, RowY(f) + 7, 0,
+    if (Row(f).zone_chars == 0) continue;
+    keys_.AddZone(kValueX, RowY(f), kValueX + 8 * Row(f).zone_chars - 1, RowY(f) + 7, 0,
                   static_cast<KeyCodeValue>(kcItem1 + f - 1));
   }
   keys_.AddZone(kOkCancelX, kOkCancelY, kOkCancelX + 103, kOkCancelY + 11, 0, kcF10);
@@ -284,7 +302,6 @@ void ProgramSetupDialog::Run() {
     }
   }
   windows_.CloseWindow(kProgramSetupX, kProgramSetupY, kProgramSetUpWindow);
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

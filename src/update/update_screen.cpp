@@ -9,9 +9,9 @@
 #include "update/update_utility.h"
 
 namespace korvane::update {
-namespace {
 
-using namespace screen;
+using namespace keys;
+namespace {
 
 using texts::kMenuItems;
 using texts::kSettingLabels;
@@ -74,9 +74,9 @@ void UpdateUtility::DrawUpdateScreen() {
 void UpdateUtility::MenuLoop() {
   while (!UpdateQuitRequested) {
     WriteMenuItem(UpdateMenuItem, true);
-    screen.ReadKeyText();
+    const KeyCodeValue code = screen.ReadKey().code;
     WriteMenuItem(UpdateMenuItem, false);
-    switch (screen.KeyCode) {
+    switch (code) {
       case kcUp:
         UpdateMenuItem = text::WrapIntoRange(UpdateMenuItem - 1, 1, 3);
         break;
@@ -106,6 +106,7 @@ void UpdateUtility::EditSettings() {
   const std::string accepted = SettingCharacters();
   const KeySet exit_keys = {kcEnter, kcEsc, kcUp, kcPgUp, kcDown, kcPgDn};
   int field = 1;
+  KeyCodeValue code = kcNone;
   do {
     const int row = 4 + field;
     if (field <= 4) {
@@ -118,39 +119,47 @@ void UpdateUtility::EditSettings() {
           // A folder found longer than the field's 80 characters stays whole (up to
           // the 255 characters of an edited text).
           const std::size_t capacity = std::clamp<std::size_t>(path.size(), 80, text::kMaxText);
-          std::string value =
+          TextToolkit::EditedField edited =
               screen.EditTextField(59, row, capacity, 20, accepted, exit_keys, path);
+          code = edited.key;
+          std::string value = std::move(edited.text);
           if (value.empty() || value.back() != '\\') value += '\\';
           path = value;
           shown = First20(path);
           break;
         }
-        case 2:
-          ConfigName = ChangeExtension(
-              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ConfigName.view()), "CFG");
+        case 2: {
+          const TextToolkit::EditedField edited =
+              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ConfigName.view());
+          code = edited.key;
+          ConfigName = ChangeExtension(edited.text, "CFG");
           shown = text::PadRight(ConfigName.view(), 12);
           break;
-        default:
-          ListName = screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ListName.view());
+        }
+        default: {
+          const TextToolkit::EditedField edited =
+              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ListName.view());
+          code = edited.key;
+          ListName = edited.text;
           shown = text::PadRight(ListName.view(), 12);
           break;
+        }
       }
       screen.WriteAtInColours(59, row, shown, 15, 0);
     } else {
       screen.SetTextColours(15, 0);
-      if (field == 5) {
-        Filters.IncludeAllViruses = screen.ChooseYesNo(59, 9, Filters.IncludeAllViruses);
-      } else {
-        Filters.IncludeExtinctViruses = screen.ChooseYesNo(59, 10, Filters.IncludeExtinctViruses);
-      }
+      bool& filter = field == 5 ? Filters.IncludeAllViruses : Filters.IncludeExtinctViruses;
+      const TextToolkit::YesNoChoice choice = screen.ChooseYesNo(59, 4 + field, filter);
+      filter = choice.yes;
+      code = choice.key;
     }
-    if (screen.KeyCode == kcEnter || screen.KeyCode == kcDown) {
+    if (code == kcEnter || code == kcDown) {
       ++field;
-    } else if (screen.KeyCode == kcUp) {
+    } else if (code == kcUp) {
       --field;
     }
     field = text::WrapIntoRange(field, 1, 6);
-  } while (screen.KeyCode != kcEsc);
+  } while (code != kcEsc);
   WriteJoinLine(11);
 }
 

@@ -18,6 +18,8 @@
 
 namespace korvane {
 
+using namespace keys;
+
 using namespace screen;
 
 BrowserRun::BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number)
@@ -84,10 +86,9 @@ KeyCodeValue BrowserRun::Run() {
     if (editor_) DrawKeyTexts(CanAdd(), CanChange());
     // Keys typed ahead are dropped: a held arrow key must not run on.
     keys.FlushKeyboard();
-    keys.ReadKeyShowingState();
+    const KeyCodeValue code = keys.ReadKeyShowingState().code;
     keys.ClearZones();
     Highlight(false);
-    const KeyCodeValue code = keys.KeyCode;
     if (code == kcEsc || code == kcF10) return code;
     if (code == kcUp || code == kcDown) {
       const int step = code == kcUp ? -1 : 1;
@@ -147,7 +148,6 @@ void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
   }
   if (editor) DeleteConfigBackup(config_, virus_list_.BackupPath);
   windows_.CloseWindow(x, y, kVirusListWindow);
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

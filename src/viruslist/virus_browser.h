@@ -43,8 +43,7 @@ class VirusBrowser {
         virus_list_(virus_list) {}
 
   // `number`: on entry the record to start on (brought into the list), on an F10
-  // exit the record under the cursor; unchanged on Esc. KeyCode is kcNone
-  // afterwards.
+  // exit the record under the cursor; unchanged on Esc.
   void BrowseVirusList(int x, int y, std::uint16_t& number);
 
  private:

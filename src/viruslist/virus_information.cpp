@@ -12,6 +12,8 @@
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -94,10 +96,10 @@ void VirusInformation::ShowVirusInformation() {
     DrawVirusInfo(machine_, graphics_, record, 0);
     keys_.AddZone(381, 18, 492, 29, 0, kcF10);
     keys_.AddZone(381, 31, 492, 42, 0, kcEsc);
-    keys_.ReadKeyShowingState();
+    const KeyCodeValue code = keys_.ReadKeyShowingState().code;
     keys_.ClearZones();
-    if (keys_.KeyCode == kcEsc) break;
-    if (keys_.KeyCode == kcF10) {
+    if (code == kcEsc) break;
+    if (code == kcF10) {
       DrawVirusInfo(machine_, graphics_, record, 2);
       DrawButtonTexts(2);
       browser_.BrowseVirusList(kBrowserX, kBrowserY, shown);
@@ -107,7 +109,6 @@ void VirusInformation::ShowVirusInformation() {
   graphics_.DrawBox(machine_, 3, 16, 492, 196, kOutputBackColour, 15);
   redraw_output_();
   graphics_.RestoreColours();
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

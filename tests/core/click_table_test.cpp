@@ -103,14 +103,16 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
            "416 68 575 75 0 113",
            "416 76 575 83 0 114",
            "416 84 575 91 0 115",
-           "416 92 575 99 0 116",
-           "416 108 575 115 0 118",
+           // The quick keys and the minutes: as wide as their values, clear of
+           // the buttons beside them.
+           "416 92 447 99 0 116",
+           "416 108 431 115 0 118",
            "468 93 571 104 0 41",
            "468 106 571 117 0 3",
        }},
       {"scan options, set-up",
        "key Esc\n",
-       [](test::ShellFixture& r) { r.shell->scan_options.Run(80, 12); },
+       [](test::ShellFixture& r) { r.shell->scan_options.Run(OptionsMode::kSetUp); },
        {
            "376 24 423 31 0 109",   "376 32 423 39 0 110",   "376 40 423 47 0 111",
            "376 48 423 55 0 112",   "376 56 423 63 0 113",   "376 64 423 71 0 114",
@@ -123,7 +125,7 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
        }},
       {"scan options, run",
        "key Esc\n",
-       [](test::ShellFixture& r) { r.shell->scan_options.Run(kScanDialogRunX, kScanDialogRunY); },
+       [](test::ShellFixture& r) { r.shell->scan_options.Run(OptionsMode::kRun); },
        {
            "308 16 355 23 0 108",   "308 24 355 31 0 109",   "308 32 355 39 0 110",
            "308 40 355 47 0 111",   "308 48 355 55 0 112",   "308 56 355 63 0 113",
@@ -136,7 +138,7 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
        }},
       {"clean up options, set-up",
        "key Esc\n",
-       [](test::ShellFixture& r) { r.shell->clean_up_options.Run(104, 40); },
+       [](test::ShellFixture& r) { r.shell->clean_up_options.Run(OptionsMode::kSetUp); },
        {
            "320 52 367 59 0 109",
            "320 60 367 67 0 110",
@@ -152,9 +154,7 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
        }},
       {"clean up options, run",
        "key Esc\n",
-       [](test::ShellFixture& r) {
-         r.shell->clean_up_options.Run(kCleanUpDialogRunX, kCleanUpDialogRunY);
-       },
+       [](test::ShellFixture& r) { r.shell->clean_up_options.Run(OptionsMode::kRun); },
        {
            "364 16 411 23 0 108",
            "364 24 411 31 0 109",
