@@ -272,7 +272,9 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   const auto listed = WriteList(files, work.path());
   if (!listed) return texts::kNoList;
 
-  calls.say(EngineLine(texts::kClamscan, FirstLineOf({*scanner, "--version"}), {}));
+  // The version of the signatures in the database folder the scan uses.
+  calls.say(EngineLine(texts::kClamscan,
+                       FirstLineOf({*scanner, "--database=" + database, "--version"}), {}));
   calls.say(texts::kLoading);
   // A file over a size limit is reported as such, never passed as clean.
   std::vector<std::string> args = {*scanner,
