@@ -115,17 +115,22 @@ class ClamdBridge : public ClamdSuite {
     close(out[1]);
     std::string text;
     char buffer[4096];
+    running_ = pid;
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
       text.append(buffer, static_cast<std::size_t>(n));
       each_found(Count(text, "  Found"));
     }
     close(out[0]);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return text;
   }
 
-  TempDir dir_;    // C:, with the programs
-  TempDir drive_;  // A:
+  pid_t running_ = -1;  // the scanner ScanWatching runs
+  int exit_code_ = -1;  // and how it ended
+  TempDir dir_;         // C:, with the programs
+  TempDir drive_;       // A:
 };
 
 TEST_F(ClamdBridge, EachWayFindsEachInfectedFileOnceAndNoCleanOne) {
@@ -225,6 +230,18 @@ TEST_F(ClamdBridge, WithNoServerLeftClamscanTakesOver) {
   EXPECT_NE(out.find("Engine: clamscan ClamAV "), std::string::npos) << out;
   EXPECT_EQ(LastLine(out), (Counts{2000, 1800, 200, 0})) << out;
   EXPECT_EQ(Count(out, "  Found"), 200u);
+  ExpectReportsWhole(out);
+}
+
+TEST_F(ClamdBridge, ABreakMidWayEndsTheScanAtOnce) {
+  ManyFiles(5000);
+  bool sent = false;
+  const std::string out = ScanWatching(server_->Unix(), [&](std::size_t found) {
+    if (found >= 20 && !sent) sent = kill(running_, SIGINT) == 0;
+  });
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(exit_code_, 3) << out;
+  EXPECT_EQ(out.substr(out.size() - 3), "^C\n") << out;
   ExpectReportsWhole(out);
 }
 
