@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "clamd_choice.h"
 #include "clamd_pool.h"
@@ -202,31 +203,57 @@ TEST_F(ClamdPoolTest, AServerStoppedMidWayIsLeftOutAndItsFilesGoToTheOther) {
   EXPECT_TRUE(run.unanswered.empty());
 }
 
-TEST_F(ClamdPoolTest, ServersThatRefuseOrDoNotAnswerAreLeftOut) {
-  const auto files = MakeFiles(40);
-  // Accepts connections (the kernel does) and never answers.
-  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A TCP socket on 127.0.0.1 that takes connections (the kernel does) and never
+// answers by itself; its name as a server.
+std::pair<int, std::string> Listening() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(silent, 8), 0);
-  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
-  const std::string silent_name = "tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(listen(fd, 8), 0);
+  EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  return {fd, "tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port))};
+}
+
+TEST_F(ClamdPoolTest, ServersThatRefuseOrDoNotAnswerAreLeftOut) {
+  const auto files = MakeFiles(40);
+  const auto [silent, silent_name] = Listening();
   const std::string refusing = "tcp:127.0.0.1:" + std::to_string(FreePort());
+  // Answers the first request with a reply that names a file, as no clamd session does.
+  const auto [liar, liar_name] = Listening();
+  std::thread lying([fd = liar] {
+    const int connection = accept(fd, nullptr, nullptr);
+    char buffer[256];
+    if (read(connection, buffer, sizeof buffer) > 0) {
+      static constexpr char kForged[] = "1: /home/ann/GAME.COM: OK";
+      EXPECT_EQ(write(connection, kForged, sizeof kForged), static_cast<ssize_t>(sizeof kForged));
+    }
+    // Held open until the pool has gone.
+    while (read(connection, buffer, sizeof buffer) > 0) {
+    }
+    close(connection);
+  });
 
   outside::ClamdPoolSettings quick;
   quick.timeout = std::chrono::milliseconds(300);
-  const Run run = Scan({silent_name, "unix:" + dir_ / "none.sock", refusing, server_->Unix()},
-                       files, {}, quick);
+  const Run run =
+      Scan({silent_name, "unix:" + dir_ / "none.sock", refusing, liar_name, server_->Unix()}, files,
+           {}, quick);
+  lying.join();
   ExpectAnswered(run, files.size());
-  ASSERT_EQ(run.lines.size(), 3u);
+  ASSERT_EQ(run.lines.size(), 4u);
   std::string all;
   for (const auto& line : run.lines) all += line + "\n";
   EXPECT_NE(all.find(silent_name + " is left out: no answer in time; its"), std::string::npos)
       << all;
   EXPECT_NE(all.find(refusing + " is left out: refused"), std::string::npos) << all;
+  EXPECT_NE(
+      all.find(liar_name +
+               " is left out: an answer that is no answer to a file: 1: /home/ann/GAME.COM: OK"),
+      std::string::npos)
+      << all;
 
   // With no server left the files come back, in their order, still open.
   const Run none = Scan({refusing}, files);
@@ -237,6 +264,7 @@ TEST_F(ClamdPoolTest, ServersThatRefuseOrDoNotAnswerAreLeftOut) {
     EXPECT_EQ(close(none.unanswered[i].second), 0);
   }
   close(silent);
+  close(liar);
 }
 
 }  // namespace
