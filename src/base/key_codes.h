@@ -46,13 +46,13 @@ inline constexpr KeyCodeValue kcItem1 = 108;
 inline constexpr KeyCodeValue kcItem30 = 137;
 
 // Scan codes of the extended keys, in list order; position p (from 1) gives
-// KeyCode 5 + p.
+// key code 5 + p.
 inline constexpr std::size_t kExtendedKeyCount = 101;
 const std::array<std::uint8_t, kExtendedKeyCount>& ExtendedKeyList();
 
-// The KeyCode of an extended key's scan code (kcNone when it is not listed).
+// The key code of an extended key's scan code (kcNone when it is not listed).
 KeyCodeValue KeyCodeOfScanCode(std::uint8_t scan_code);
-// The KeyCode of a typed character 1..255.
+// The key code of a typed character 1..255.
 KeyCodeValue KeyCodeOfChar(std::uint8_t ch);
 
 // A key as both programs' key readers return it, a value the reader hands to

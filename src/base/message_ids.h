@@ -15,16 +15,18 @@ inline constexpr int kMsgMenuTitles = 2;        // the six items of the menu bar
 inline constexpr int kMsgScanLabels = 4;        // the scan options' field labels
 inline constexpr int kMsgCleanUpLabels = 5;     // the Clean Up options' field labels
 inline constexpr int kMsgCharacteristics = 8;   // the Information screen's characteristics
-inline constexpr int kMsgPanelTexts = 16;       // the panel's lines
-inline constexpr int kMsgQuickKeys = 3;         // "F1:Scan Drive *" .. F4
-inline constexpr int kMsgListButtons = 11;      // "F1 : Add", Edit, Remove
-inline constexpr int kMsgBanner = 15;           // the start-up lines
-inline constexpr int kMsgNotFound = 17;         // items 1-3: a program not found
-inline constexpr int kMsgInfoLabels = 7;        // "Virus Name..." .. "Damage done by virus :"
-inline constexpr int kMsgSetUpItems = 9;        // "Program" .. "Save Set Up"
-inline constexpr int kMsgProgramLabels = 10;    // the Program set-up's field labels
-inline constexpr int kMsgFormLabels = 12;       // the virus record form's six labels
-inline constexpr int kMsgFormTitles = 13;       // "Virus To Add", "... Edit", "... Remove"
+inline constexpr int kMsgPanelTexts = 16;
+inline constexpr int kMsgRunErrorTexts =
+    20;  // the run-time errors' descriptions       // the panel's lines
+inline constexpr int kMsgQuickKeys = 3;       // "F1:Scan Drive *" .. F4
+inline constexpr int kMsgListButtons = 11;    // "F1 : Add", Edit, Remove
+inline constexpr int kMsgBanner = 15;         // the start-up lines
+inline constexpr int kMsgNotFound = 17;       // items 1-3: a program not found
+inline constexpr int kMsgInfoLabels = 7;      // "Virus Name..." .. "Damage done by virus :"
+inline constexpr int kMsgSetUpItems = 9;      // "Program" .. "Save Set Up"
+inline constexpr int kMsgProgramLabels = 10;  // the Program set-up's field labels
+inline constexpr int kMsgFormLabels = 12;     // the virus record form's six labels
+inline constexpr int kMsgFormTitles = 13;     // "Virus To Add", "... Edit", "... Remove"
 
 // Buttons and answers.
 inline constexpr MessageId kMsgListKey{6, 1};    // "F10: List"

@@ -42,7 +42,7 @@ bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, Dialogs& dialog
   KeyCodeValue ended = kcNone;
   do {
     const EditedText typed =
-        dialogs.EditMaskedPrompt(kFieldX, kFieldY, kMaxTyped, kFieldRightX, text::NameChars());
+        dialogs.EditMaskedPrompt(kFieldX, kFieldY, kMaxTyped, kFieldRightX, text::kNameChars);
     ended = typed.key;
     if (ended == kcEnter) {
       accepted = typed.text == expected || (master && WeightedChecksum(typed.text) == *master);

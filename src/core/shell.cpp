@@ -33,7 +33,7 @@ SetUpEntries Shell::SetUpEntriesOfShell() {
       [this] { clean_up_options.Run(OptionsMode::kSetUp); },
       [this] {
         std::uint16_t first = 1;
-        virus_browser.BrowseVirusList(kVirusEditorX, kVirusEditorY, first);
+        virus_browser.EditVirusList(first);
       },
       [this] { config.SaveConfig(true); },
   };

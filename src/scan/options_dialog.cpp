@@ -204,7 +204,7 @@ OptionsDialog::Acted OptionsDialog::Act(int field, KeyCodeValue key) {
     case OptionKind::kVirus:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
-      parts_.browser.BrowseVirusList(x_, y_ + 70, virus);
+      parts_.browser.PickVirus(x_, y_ + 70, virus);
       DrawOkCancelTexts(kNormal);
       return {kcNone, false};
   }

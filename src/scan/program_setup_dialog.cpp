@@ -38,26 +38,78 @@ enum Field : int {
 };
 constexpr int kFieldCount = 11;
 
-// One row per field: how many characters its editor takes and shows, and how
-// wide its click zone is. The zones of the quick keys and the minutes are as
-// wide as their values, so that they stay clear of the buttons beside them.
+// The dialog's working copies.
+struct Working {
+  std::string dir, scan, net_scan, clean, password;
+  bool locked = false;
+  std::string local, network, quick;
+  int color = 0;
+  int saver = 0;
+};
+
+// What a changed value does on F10: marks the configuration changed, moves
+// the programs (they are sought again), or neither (the lock).
+enum class Effect { kChanges, kMovesPrograms, kQuiet };
+
+// A field's value between the record and the working copies.
+struct ValueAccess {
+  void (*load)(Working&, const ConfigRecord&);
+  bool (*differs)(const Working&, const ConfigRecord&);
+  void (*store)(const Working&, ConfigRecord&, std::uint32_t seed);
+};
+template <auto W, auto R>
+constexpr ValueAccess TextValue() {
+  return {[](Working& w, const ConfigRecord& r) { w.*W = (r.*R).str(); },
+          [](const Working& w, const ConfigRecord& r) { return w.*W != (r.*R).view(); },
+          [](const Working& w, ConfigRecord& r, std::uint32_t) { r.*R = w.*W; }};
+}
+template <auto W, auto R>
+constexpr ValueAccess NumberValue() {
+  return {[](Working& w, const ConfigRecord& r) { w.*W = r.*R; },
+          [](const Working& w, const ConfigRecord& r) { return w.*W != r.*R; },
+          [](const Working& w, ConfigRecord& r, std::uint32_t) {
+            r.*R = static_cast<std::uint16_t>(w.*W);
+          }};
+}
+constexpr ValueAccess kLockValue = {
+    [](Working& w, const ConfigRecord& r) { w.locked = r.OptionsLocked; },
+    [](const Working& w, const ConfigRecord& r) { return w.locked != r.OptionsLocked; },
+    [](const Working& w, ConfigRecord& r, std::uint32_t) { r.OptionsLocked = w.locked; }};
+// Kept scrambled: compared in the clear, scrambled anew with every store.
+constexpr ValueAccess kPasswordValue = {
+    [](Working& w, const ConfigRecord& r) { w.password = text::DecodePassword(r.Password.view()); },
+    [](const Working& w, const ConfigRecord& r) {
+      return w.password != text::DecodePassword(r.Password.view());
+    },
+    [](const Working& w, ConfigRecord& r, std::uint32_t seed) {
+      r.Password = text::EncodePassword(w.password, seed);
+    }};
+
+// One row per field, in screen order (the label is the item of the same
+// number): how many characters its editor takes and shows, how wide its click
+// zone is, what a change does, and the record's value behind it. The zones of
+// the quick keys and the minutes are as wide as their values, so that they
+// stay clear of the buttons beside them.
 struct SetupRow {
   int capacity;    // characters the editor takes; 0: not edited as text
   int visible;     // characters shown while editing
   int zone_chars;  // width of the click zone; 0: no zone (shown only)
+  Effect effect;
+  ValueAccess value;
 };
 constexpr std::array<SetupRow, kFieldCount> kRows = {{
-    {40, 20, 20},  // the programs' folder
-    {12, 12, 20},  // the three program names
-    {12, 12, 20},
-    {12, 12, 20},
-    {10, 10, 20},  // the password
-    {0, 0, 20},    // the lock
-    {26, 20, 20},  // the local and network drives
-    {26, 20, 20},
-    {4, 4, 4},  // the quick-key drives
-    {0, 0, 0},  // the colour setting: shown only
-    {2, 2, 2},  // the saver's minutes
+    {40, 20, 20, Effect::kMovesPrograms, TextValue<&Working::dir, &ConfigRecord::ProgramDir>()},
+    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::scan, &ConfigRecord::ScanProgram>()},
+    {12, 12, 20, Effect::kMovesPrograms,
+     TextValue<&Working::net_scan, &ConfigRecord::NetScanProgram>()},
+    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::clean, &ConfigRecord::CleanProgram>()},
+    {10, 10, 20, Effect::kChanges, kPasswordValue},
+    {0, 0, 20, Effect::kQuiet, kLockValue},
+    {26, 20, 20, Effect::kChanges, TextValue<&Working::local, &ConfigRecord::LocalDrives>()},
+    {26, 20, 20, Effect::kChanges, TextValue<&Working::network, &ConfigRecord::NetworkDrives>()},
+    {4, 4, 4, Effect::kChanges, TextValue<&Working::quick, &ConfigRecord::QuickKeyDrives>()},
+    {0, 0, 0, Effect::kChanges, NumberValue<&Working::color, &ConfigRecord::ColorSetting>()},
+    {2, 2, 2, Effect::kChanges, NumberValue<&Working::saver, &ConfigRecord::SaverMinutes>()},
 }};
 const SetupRow& Row(int field) {
   return kRows[static_cast<std::size_t>(field - 1)];
@@ -71,15 +123,6 @@ constexpr int kOkCancelY = kProgramSetupY + 69;
 int RowY(int field) {
   return kProgramSetupY + 8 * field - 4;
 }
-
-// The dialog's working copies.
-struct Working {
-  std::string dir, scan, net_scan, clean, password;
-  bool locked = false;
-  std::string local, network, quick;
-  int color = 0;
-  int saver = 0;
-};
 
 class SetupFields {
  public:
@@ -176,22 +219,22 @@ KeyCodeValue SetupFields::EditLock() {
 KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
   switch (field) {
     case kDirField: {
-      const std::string dir = NormaliseProgramDir(EditText(field, text::NameChars(), w_.dir));
+      const std::string dir = NormaliseProgramDir(EditText(field, text::kNameChars, w_.dir));
       // A folder that holds nothing (or is not there) is not taken.
       if (text::DirectoryHasFiles(dos, dir)) w_.dir = dir;
       break;
     }
     case kScanNameField:
-      w_.scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.scan));
+      w_.scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.scan));
       break;
     case kNetScanNameField:
-      w_.net_scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.net_scan));
+      w_.net_scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.net_scan));
       break;
     case kCleanNameField:
-      w_.clean = NormaliseProgramName(EditText(field, text::NameChars(), w_.clean));
+      w_.clean = NormaliseProgramName(EditText(field, text::kNameChars, w_.clean));
       break;
     case kPasswordField: {
-      std::string typed = EditText(field, text::NameChars(), w_.password, true);
+      std::string typed = EditText(field, text::kNameChars, w_.password, true);
       std::erase(typed, ' ');
       w_.password = typed;
       if (w_.password.empty()) {
@@ -232,17 +275,7 @@ KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
 void ProgramSetupDialog::Run() {
   ConfigRecord& r = config_.Record;
   Working w;
-  w.dir = r.ProgramDir.str();
-  w.scan = r.ScanProgram.str();
-  w.net_scan = r.NetScanProgram.str();
-  w.clean = r.CleanProgram.str();
-  w.password = text::DecodePassword(r.Password.view());
-  w.locked = r.OptionsLocked;
-  w.local = r.LocalDrives.str();
-  w.network = r.NetworkDrives.str();
-  w.quick = r.QuickKeyDrives.str();
-  w.color = r.ColorSetting;
-  w.saver = r.SaverMinutes;
+  for (const SetupRow& row : kRows) row.value.load(w, r);
 
   windows_.OpenWindow(kProgramSetupX, kProgramSetupY, kProgramSetUpWindow, true);
   SetupFields fields(machine_, graphics_, keys_, dialogs_, w);
@@ -273,28 +306,16 @@ void ProgramSetupDialog::Run() {
   keys_.ClearZones();
 
   if (code == kcF10) {
-    if (!config_.ConfigChanged) {
-      config_.ConfigChanged = w.local != r.LocalDrives.view() ||
-                              w.network != r.NetworkDrives.view() ||
-                              w.quick != r.QuickKeyDrives.view() ||
-                              w.password != text::DecodePassword(r.Password.view()) ||
-                              w.color != r.ColorSetting || w.saver != r.SaverMinutes;
+    bool changed = false;
+    bool programs_moved = false;
+    for (const SetupRow& row : kRows) {
+      if (!row.value.differs(w, r)) continue;
+      changed = changed || row.effect == Effect::kChanges;
+      programs_moved = programs_moved || row.effect == Effect::kMovesPrograms;
     }
-    const bool programs_moved = w.dir != r.ProgramDir.view() || w.scan != r.ScanProgram.view() ||
-                                w.net_scan != r.NetScanProgram.view() ||
-                                w.clean != r.CleanProgram.view();
-    r.ProgramDir = w.dir;
-    r.ScanProgram = w.scan;
-    r.NetScanProgram = w.net_scan;
-    r.CleanProgram = w.clean;
+    if (changed) config_.ConfigChanged = true;
     const auto seed = static_cast<std::uint32_t>(keys_.TimeOfDaySeconds() * 100);
-    r.Password = text::EncodePassword(w.password, seed);
-    r.OptionsLocked = w.locked;
-    r.LocalDrives = w.local;
-    r.NetworkDrives = w.network;
-    r.QuickKeyDrives = w.quick;
-    r.ColorSetting = static_cast<std::uint16_t>(w.color);
-    r.SaverMinutes = static_cast<std::uint16_t>(w.saver);
+    for (const SetupRow& row : kRows) row.value.store(w, r, seed);
     config_.SaverDelay = r.SaverMinutes;
     if (programs_moved) {
       config_.LocatePrograms(search_path_);

@@ -27,7 +27,7 @@ struct ZoneHit {
 class ZoneTable {
  public:
   static constexpr std::size_t kMaxZones = 30;
-  // A rectangle that holds no point: every click outside the zones gives 0, keys::kcNone.
+  // A rectangle that holds no point: every click outside the zones gives 0 and no code.
   static constexpr HotZone kOutsideReset = {0, 0, -1, -1, 0, keys::kcNone};
 
   // Appends a zone; one beyond the 30th is dropped.

@@ -6,6 +6,7 @@
 #include "base/line_editor.h"
 #include "base/text/text_ops.h"
 #include "pc/input/keyboard.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
 
@@ -240,7 +241,7 @@ TextToolkit::EditedField TextToolkit::EditTextField(int x, int y, std::size_t ca
 }
 
 TextToolkit::YesNoChoice TextToolkit::ChooseYesNo(int x, int y, bool value) {
-  WriteAt(x, y, "YES NO");
+  WriteAt(x, y, texts::kYesNo);
   bool yes = value;
   KeyCodeValue code = kcNone;
   for (;;) {

@@ -56,10 +56,10 @@ void UpdateUtility::DrawUpdateScreen() {
   WriteJoinLine(3);
   WriteJoinLine(11);
   screen.DrawFrame(3, 4, 29, 10, kDoubleFrame);
-  screen.WriteAt(4, 5, CentreText("** MAIN MENU **", 25));
+  screen.WriteAt(4, 5, CentreText(texts::kMainMenu, 25));
   screen.WriteAt(3, 6, JoinLine(25));
   for (int k = 1; k <= 3; ++k) WriteMenuItem(k, false);
-  screen.WriteAtInColours(31, 4, "Settings:", 11, 0);
+  screen.WriteAtInColours(31, 4, texts::kSettings, 11, 0);
   for (int k = 1; k <= 6; ++k) {
     screen.WriteAtInColours(31, 4 + k, kSettingLabels[static_cast<std::size_t>(k - 1)], 11, 0);
   }
@@ -102,7 +102,7 @@ void UpdateUtility::MenuLoop() {
 }
 
 void UpdateUtility::EditSettings() {
-  screen.WriteAtInColours(23, 11, " Press [ESC] To Return To Main Menu ", 143, 1);
+  screen.WriteAtInColours(23, 11, texts::kEscReturns, 143, 1);
   const std::string accepted = SettingCharacters();
   const KeySet exit_keys = {kcEnter, kcEsc, kcUp, kcPgUp, kcDown, kcPgDn};
   int field = 1;

@@ -8,6 +8,10 @@
 namespace korvane::update::texts {
 
 inline constexpr std::string_view kTitle = "VIRUS LIST UPDATE UTILITY 3.00";
+inline constexpr std::string_view kMainMenu = "** MAIN MENU **";
+inline constexpr std::string_view kSettings = "Settings:";
+inline constexpr std::string_view kEscReturns = " Press [ESC] To Return To Main Menu ";
+inline constexpr std::string_view kYesNo = "YES NO";
 inline constexpr std::array<std::string_view, 3> kMenuItems = {"Begin Update", "Change Settings",
                                                                "Return to DOS"};
 inline constexpr std::array<std::string_view, 6> kSettingLabels = {

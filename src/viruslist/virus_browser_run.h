@@ -20,9 +20,9 @@ class BrowserRun {
   static constexpr std::size_t kNameWidth = 30;
 
   // The cursor starts on `number`, brought into the list.
-  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number);
+  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number, bool editor);
 
-  // Returns the key that ended it (keys::kcF10 or keys::kcEsc).
+  // Returns the key that ended it (F10 or Esc).
   keys::KeyCodeValue Run();
   int Cursor() const { return cursor_; }
   int Count() const { return count_; }

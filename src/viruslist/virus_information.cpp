@@ -102,7 +102,7 @@ void VirusInformation::ShowVirusInformation() {
     if (code == kcF10) {
       DrawVirusInfo(machine_, graphics_, record, 2);
       DrawButtonTexts(2);
-      browser_.BrowseVirusList(kBrowserX, kBrowserY, shown);
+      browser_.PickVirus(kBrowserX, kBrowserY, shown);
       DrawButtonTexts(0);
     }
   }

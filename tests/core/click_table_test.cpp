@@ -174,7 +174,7 @@ TEST(ClickTable, EveryDialogsZonesAndWhatEachGives) {
        "key Esc\n",
        [](test::ShellFixture& r) {
          std::uint16_t first = 1;
-         r.shell->virus_browser.BrowseVirusList(kVirusEditorX, kVirusEditorY, first);
+         r.shell->virus_browser.EditVirusList(first);
        },
        {
            "96 54 335 61 0 108",

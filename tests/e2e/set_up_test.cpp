@@ -272,10 +272,21 @@ TEST_F(SetUpShell, APasswordWithDigitsSetInProgramSetUpCanBeTypedAtThePrompt) {
   Run(kSkipLogo + "key s\ntype ab13\nkey Left\ntype 2\nkey Enter\nkey Esc\n" + kQuitYes);
   EXPECT_EQ(Count("364 112 0 XXX_"), 2);
   EXPECT_EQ(Count("356 16 1 Program"), 1);
-  Run(kSkipLogo + "key s\ntype ab12345678x\nkey Enter\ntype ab12\nkey Enter\nkey Esc\n" +
-      kQuitYes);
+  Run(kSkipLogo + "key s\ntype ab12345678x\nkey Enter\ntype ab12\nkey Enter\nkey Esc\n" + kQuitYes);
   EXPECT_EQ(Count("364 112 0 XXXXXXXXXX_"), 2);
   EXPECT_EQ(Count("356 16 1 Program"), 1);
+}
+
+TEST_F(SetUpShell, ProgramSetUpButtonsTakeClicksBesideTheLastFields) {
+  // The minutes picked by a click, then "F10: Okay" clicked beside the quick
+  // keys' row: the dialog closes and keeps the value; Save Set Up writes it.
+  Run(kSkipLogo + SetUpEntry(1) + "click 420 110\nkey Backspace\ntype 7\nclick 520 97\n" +
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Header().SaverMinutes, 7);
+  // "Esc: Cancel" beside the minutes' row drops the change.
+  Run(kSkipLogo + SetUpEntry(1) + "click 420 110\nkey Backspace\ntype 9\nclick 520 112\n" +
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Header().SaverMinutes, 7);
 }
 
 TEST_F(SetUpShell, TheMasterValueOpensTheLockUnlessSwitchedOff) {

@@ -2,6 +2,8 @@
 // Letter sets: the letters of a text in alphabetical order, the letters a
 // text leaves out, and the characters the set-up's names and password take.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,15 @@ std::string LettersNotIn(std::string_view text);
 
 // Every printable character but the lower-case letters (typed letters come in
 // upper case): what program names, folders and the password take.
-std::string_view NameChars();
+constexpr std::array<char, 69> BuildNameChars() {
+  std::array<char, 69> chars{};
+  std::size_t n = 0;
+  for (char c = ' '; c <= '~'; ++c) {
+    if (c < 'a' || c > 'z') chars[n++] = c;
+  }
+  return chars;
+}
+inline constexpr std::array<char, 69> kNameCharArray = BuildNameChars();
+inline constexpr std::string_view kNameChars(kNameCharArray.data(), kNameCharArray.size());
 
 }  // namespace korvane::text
