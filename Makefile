@@ -24,6 +24,7 @@ DEPS += clang             # fuzz (libFuzzer)
 DEPS += clang-format      # format
 DEPS += tmux              # tests: the terminal host end to end
 DEPS += clamav            # korvane-clamav: the engine it drives (tests, bench)
+DEPS += clamav-daemon     # korvane-clamav: clamd, the servers the tests and bench start
 DEPS += desktop-file-utils # tests: the desktop entry validated
 DEPS += xvfb              # tests: the window host end to end (Xvfb -displayfd)
 
@@ -41,7 +42,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  $$SUDO sh tools/install_deps.sh $$missing; \
 	fi
 
 build: deps

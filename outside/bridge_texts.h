@@ -104,8 +104,9 @@ inline std::string Files(std::size_t n) {
 inline std::string FoundSoFar(std::size_t n) {
   return Files(n) + " found so far";
 }
-inline std::string Scanning(const std::string& target, bool subfolders, std::size_t n) {
-  return "Scanning " + target + (subfolders ? " and its subfolders" : "") + ", " + Files(n);
+// Before the walk: the count comes with the last line, as the scan goes on with the walk.
+inline std::string Scanning(const std::string& target, bool subfolders) {
+  return "Scanning " + target + (subfolders ? " and its subfolders" : "");
 }
 inline std::string LookingFor(const std::string& id, const std::string& target) {
   return "Looking for [" + id + "] in " + target;
@@ -133,13 +134,68 @@ inline std::string OldDatabase(long days) {
 inline constexpr const char* kNoWorkFolder =
     "No folder for the engine's temporary files can be made.";
 inline constexpr const char* kNoList = "The list of files for the engine cannot be written.";
-inline constexpr const char* kDaemon = "Scanning with the ClamAV daemon . . .";
 inline constexpr const char* kLoading = "Loading the signatures . . .";
 inline std::string Progress(std::size_t done, std::size_t total) {
   return std::to_string(done) + " of " + std::to_string(total) + " files scanned";
 }
 inline constexpr const char* kNotStarted = "ClamAV could not be started.";
 inline constexpr const char* kEngineFailed = "ClamAV stopped with an error; nothing was scanned.";
+
+// The engine line: "Engine: clamd ClamAV 1.4.6 at unix:/run/clamav/clamd.ctl; signatures
+// 27490 of Sat Dec 12 09:32:02 2026".
+inline constexpr const char* kClamd = "clamd";
+inline constexpr const char* kClamscan = "clamscan";
+inline std::string EngineName(const std::string& engine, const std::string& version) {
+  return "Engine: " + engine + " ClamAV " + version;
+}
+inline std::string Signatures(const std::string& version, const std::string& date) {
+  return "; signatures " + version + (date.empty() ? "" : " of " + date);
+}
+inline constexpr const char* kNoOfficialSignatures = "; signatures of no official release";
+inline constexpr const char* kServersDiffer = " (the servers' versions differ)";
+
+// The clamd servers.
+inline std::string ServerSilent(const std::string& server, const std::string& why) {
+  return "clamd at " + server + " does not answer (" + why + "); left out.";
+}
+inline std::string ServerLeftOut(const std::string& server, const std::string& why,
+                                 std::size_t unanswered, bool others) {
+  std::string line = "clamd at " + server + " is left out: " + why;
+  if (unanswered == 0) return line + ".";
+  return line + "; its " + std::to_string(unanswered) +
+         (unanswered == 1 ? " file goes" : " files go") +
+         (others ? " to the other servers." : " to clamscan.");
+}
+// Why a server is left out.
+inline constexpr const char* kNoServerAnswer = "an answer to a file it was not given";
+inline constexpr const char* kNoAnswerInTime = "no answer in time";
+inline constexpr const char* kNoSocket = "no socket";
+inline constexpr const char* kRefused = "refused";
+inline constexpr const char* kSocketPathTooLong = "the socket's path is too long";
+inline std::string UnknownHost(const std::string& why) {
+  return "unknown host: " + why;
+}
+inline constexpr const char* kConnectionLost = "connection lost";
+inline constexpr const char* kConnectionClosed = "the connection was closed";
+inline constexpr const char* kAnswerTooLong = "an answer too long";
+inline std::string NoAnswer(std::string_view text) {
+  return "an answer that is no answer to a file: " + std::string(text);
+}
+inline constexpr const char* kNotClamd = "it answers, but not as clamd does";
+inline constexpr const char* kStreamLimit = "over the server's stream limit";
+inline std::string OverServersLimit(std::string_view limit) {
+  return "over the server's " + std::string(limit);
+}
+// Why a file was not scanned by the servers.
+inline std::string ServersTooLarge(std::string_view limit) {
+  return "too large (" + std::string(limit) + ")";
+}
+inline std::string StreamCut(const std::string& why) {
+  return "over the server's stream limit: " + why;
+}
+inline constexpr const char* kServersLimit = "over the servers' size limit";
+inline constexpr const char* kNoEngineLeft = "no server is left and clamscan cannot scan";
+inline constexpr const char* kNoDescriptor = "no descriptor left";
 
 // The quarantine: why a file stays where it is, or is not put back.
 inline constexpr const char* kNoPlainFile = "it is no longer a plain file";

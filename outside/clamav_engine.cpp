@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "bridge_texts.h"
+#include "clamav_daemon.h"
 #include "clamav_names.h"
 #include "clamav_setup.h"
 
@@ -271,26 +272,21 @@ std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSe
   const auto listed = WriteList(files, work.path());
   if (!listed) return texts::kNoList;
 
-  std::vector<std::string> args;
-  const auto daemon_scanner = FindProgram("clamdscan");
-  if (setup.data_files.empty() && setup.options.empty() && daemon_scanner && DaemonAnswers()) {
-    calls.say(texts::kDaemon);
-    args = {*daemon_scanner, "--fdpass", "--stdout", "--no-summary",
-            "--file-list=" + work.path() + "/list"};
-  } else {
-    calls.say(texts::kLoading);
-    // A file over a size limit is reported as such, never passed as clean.
-    args = {*scanner,
-            "--stdout",
-            "--no-summary",
-            "--follow-file-symlinks=2",
-            "--alert-exceeds-max=yes",
-            "--tempdir=" + work.path() + "/tmp"};
-    if (newest) args.push_back("--database=" + database);
-    for (const auto& file : setup.data_files) args.push_back("--database=" + file);
-    args.insert(args.end(), setup.options.begin(), setup.options.end());
-    args.push_back("--file-list=" + work.path() + "/list");
-  }
+  // The version of the signatures in the database folder the scan uses.
+  calls.say(EngineLine(texts::kClamscan,
+                       FirstLineOf({*scanner, "--database=" + database, "--version"}), {}));
+  calls.say(texts::kLoading);
+  // A file over a size limit is reported as such, never passed as clean.
+  std::vector<std::string> args = {*scanner,
+                                   "--stdout",
+                                   "--no-summary",
+                                   "--follow-file-symlinks=2",
+                                   "--alert-exceeds-max=yes",
+                                   "--tempdir=" + work.path() + "/tmp"};
+  if (newest) args.push_back("--database=" + database);
+  for (const auto& file : setup.data_files) args.push_back("--database=" + file);
+  args.insert(args.end(), setup.options.begin(), setup.options.end());
+  args.push_back("--file-list=" + work.path() + "/list");
 
   // The engine scans the list in order: an answer for one file means that every
   // file before it has had all of its answers.

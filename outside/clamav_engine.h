@@ -1,7 +1,6 @@
 #pragma once
-// ClamAV run as a separate program over a list of files: clamdscan when a clamd
-// socket answers and only the default signatures are wanted, else clamscan with
-// its temporary files in a memory-backed folder. Results are taken only from lines
+// clamscan run as a separate program over a list of files, with its temporary files
+// in a memory-backed folder. Results are taken only from lines
 // that name a file of the list.
 
 #include <functional>

@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge_texts.h"
+#include "clamav_daemon.h"
 #include "clamav_engine.h"
 #include "clamav_names.h"
 #include "clamav_quarantine.h"
@@ -66,11 +68,6 @@ struct Item {
   std::string not_scanned;  // why; empty for a file the engine gets
 };
 
-struct Target {
-  std::string host;
-  std::vector<Item> items;
-};
-
 std::string WhyNot(const WalkEntry& entry) {
   switch (entry.problem) {
     case WalkProblem::kNone:
@@ -102,51 +99,25 @@ std::string WithDriveResolved(const DriveMap& drives, const std::string& host) {
   return resolved;
 }
 
-// The files of the command tail's target, the quarantine left out. An alias the
-// scanner printed stands for its file. No link below the drive's folder is followed,
-// so that no path of the walk holds one.
-std::optional<Target> FindTarget(const CommandTail& tail, const DriveMap& drives,
-                                 const Quarantine& quarantine, FileChoice choice, Report& report) {
-  Target target;
+// The host path of the command tail's target. An alias the scanner printed stands for
+// its file. The drive's folder is resolved, so that no path of the walk holds a link.
+std::optional<std::string> TargetHost(const CommandTail& tail, const DriveMap& drives,
+                                      const Quarantine& quarantine, Report& report) {
+  std::string host;
   if (IsAlias(tail.target)) {
-    const auto host = quarantine.AliasTarget(tail.target);
-    if (!host) {
+    const auto aliased = quarantine.AliasTarget(tail.target);
+    if (!aliased) {
       report.Line(texts::NoAlias(tail.target));
       return std::nullopt;
     }
-    target.host = *host;
-  } else if (const auto host = drives.ToHost(tail.target)) {
-    target.host = *host;
+    host = *aliased;
+  } else if (const auto mapped = drives.ToHost(tail.target)) {
+    host = *mapped;
   } else {
     report.Line(texts::NoDrive(PlainLine(tail.target.substr(0, 2))));
     return std::nullopt;
   }
-  if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
-  auto next = std::chrono::steady_clock::now() + kProgress;
-  choice.after_folder = [&](std::size_t found) {
-    if (std::chrono::steady_clock::now() < next) return;
-    report.Line(texts::FoundSoFar(found));
-    next = std::chrono::steady_clock::now() + kProgress;
-  };
-  target.host = WithDriveResolved(drives, target.host);
-  choice.root_links = false;
-  const int error = WalkFiles(target.host, choice, [&](const WalkEntry& entry) {
-    if (quarantine.Holds(entry.path)) return;
-    target.items.push_back({entry.path, WhyNot(entry)});
-  });
-  if (error == ENOENT || error == ENOTDIR) {
-    report.Line(texts::DoesNotExist(PlainLine(tail.target)));
-    return std::nullopt;
-  }
-  if (error == ELOOP) {
-    report.Line(texts::IsALink(PlainLine(tail.target)));
-    return std::nullopt;
-  }
-  if (error != 0) {
-    report.Line(texts::Unreadable(PlainLine(tail.target), std::strerror(error)));
-    return std::nullopt;
-  }
-  return target;
+  return WithDriveResolved(drives, host);
 }
 
 // The word that names a file on the shell's screen: its DOS path, or an alias that
@@ -222,33 +193,86 @@ class BridgeRun {
     calls.say = [this](const std::string& line) { report.Line(line); };
   }
 
-  // Runs ClamAV over the target's files and hands on every item's result once, in
-  // the walk's order; the exit status when the run cannot go on.
-  std::optional<int> Engine(const Target& target, const EngineSetup& setup,
-                            const std::function<void(const Item&, const FileResult&)>& on_result) {
-    std::vector<std::string> paths;
-    std::vector<std::size_t> item_of;
-    for (std::size_t i = 0; i < target.items.size(); ++i) {
-      if (!target.items[i].not_scanned.empty()) continue;
-      paths.push_back(target.items[i].path);
-      item_of.push_back(i);
-    }
-    std::size_t next = 0;
-    const auto up_to = [&](std::size_t end) {
-      for (; next < end; ++next) {
-        const Item& item = target.items[next];
-        if (!item.not_scanned.empty()) on_result(item, {Verdict::kNotScanned, item.not_scanned});
+  // The result of an item, with the descriptor the servers scanned for an infected
+  // file (else -1; the run closes it after).
+  using OnResult = std::function<void(const Item&, const FileResult&, int scanned)>;
+
+  // Walks the target `host` and has ClamAV scan its files: with clamd servers (no data
+  // file and no engine option wanted) each file goes to them as the walk opens it, and
+  // clamscan takes what no server answered; else clamscan scans the walk's list. Every
+  // item's result is handed on once, in the walk's order. Returns the exit status when
+  // the run cannot go on.
+  std::optional<int> WalkAndScan(const CommandTail& tail, const std::string& host,
+                                 FileChoice choice, const EngineSetup& setup, bool clean_up,
+                                 const OnResult& on_result) {
+    on_result_ = &on_result;
+    if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
+    auto next = std::chrono::steady_clock::now() + kProgress;
+    choice.after_folder = [&](std::size_t found) {
+      if (std::chrono::steady_clock::now() < next) return;
+      report.Line(texts::FoundSoFar(found));
+      next = std::chrono::steady_clock::now() + kProgress;
+    };
+    choice.root_links = false;
+    const bool servers_may_serve = setup.data_files.empty() && setup.options.empty();
+    bool servers_asked = false;
+    std::string servers_failure;
+    const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {
+      if (quarantine.Holds(entry.path)) return;
+      const std::string why = WhyNot(entry);
+      items_.push_back({entry.path, why});
+      results_.emplace_back();
+      const std::size_t index = items_.size() - 1;
+      if (!why.empty()) {
+        Settle(index, {Verdict::kNotScanned, why});
+        return;
       }
-    };
-    calls.result = [&](std::size_t index, const FileResult& result) {
-      up_to(item_of[index]);
-      on_result(target.items[item_of[index]], result);
-      next = item_of[index] + 1;
-    };
-    const std::string failure = ScanWithClamAV(paths, setup, calls);
-    if (!failure.empty()) {
-      report.Line(failure);
+      // The servers are asked when there is a file for them.
+      if (servers_may_serve && !servers_asked) {
+        servers_asked = true;
+        daemon_ = StartDaemon(clean_up, servers_failure);
+      }
+      if (daemon_) daemon_->Add(index, entry.file);
+    });
+    if (error == ENOENT || error == ENOTDIR) {
+      report.Line(texts::DoesNotExist(PlainLine(tail.target)));
+      return 1;
+    }
+    if (error == ELOOP) {
+      report.Line(texts::IsALink(PlainLine(tail.target)));
+      return 1;
+    }
+    if (error != 0) {
+      report.Line(texts::Unreadable(PlainLine(tail.target), std::strerror(error)));
+      return 1;
+    }
+    if (!servers_failure.empty()) {
+      report.Line(servers_failure);
       return 2;
+    }
+    std::vector<std::size_t> pending;
+    if (daemon_) {
+      pending = daemon_->Finish();
+    } else {
+      for (std::size_t i = 0; i < results_.size(); ++i) {
+        if (!results_[i]) pending.push_back(i);
+      }
+    }
+    if (!BrokenOff() && (!pending.empty() || !daemon_)) {
+      std::vector<std::string> paths;
+      for (const std::size_t i : pending) paths.push_back(items_[i].path);
+      calls.result = [&](std::size_t index, const FileResult& result) {
+        Settle(pending[index], result);
+      };
+      const std::string failure = ScanWithClamAV(paths, setup, calls);
+      if (!failure.empty()) {
+        report.Line(failure);
+        // Without servers nothing could scan; after them, the files they left are named.
+        if (!daemon_) return 2;
+        for (const std::size_t i : pending) {
+          if (!results_[i]) Settle(i, {Verdict::kNotScanned, texts::kNoEngineLeft});
+        }
+      }
     }
     if (BrokenOff()) {
       // A break typed at a terminal was shown there already (by the terminal, or by
@@ -260,9 +284,10 @@ class BridgeRun {
       }
       return 3;
     }
-    up_to(target.items.size());
     return std::nullopt;
   }
+
+  std::size_t listed() const { return items_.size(); }
 
   DriveMap drives;
   Report report;
@@ -270,6 +295,34 @@ class BridgeRun {
   EngineCalls calls;
 
  private:
+  std::unique_ptr<DaemonEngine> StartDaemon(bool clean_up, std::string& failure) {
+    DaemonEngine::Calls daemon_calls;
+    daemon_calls.say = calls.say;
+    daemon_calls.stop = [] { return BrokenOff(); };
+    daemon_calls.keep_infected = clean_up;
+    daemon_calls.answer = [this](std::size_t index, const ClamdAnswer& answer) {
+      Settle(index, ResultOfClamd(answer));
+    };
+    return DaemonEngine::Start(std::move(daemon_calls), failure);
+  }
+
+  // Item `index` has its result: every item up to the first without one goes on.
+  void Settle(std::size_t index, const FileResult& result) {
+    if (results_[index]) return;
+    results_[index] = result;
+    for (; settled_ < results_.size() && results_[settled_]; ++settled_) {
+      const int scanned = daemon_ ? daemon_->TakeInfected(settled_) : -1;
+      (*on_result_)(items_[settled_], *results_[settled_], scanned);
+      if (scanned >= 0) close(scanned);
+    }
+  }
+
+  std::vector<Item> items_;
+  std::vector<std::optional<FileResult>> results_;
+  std::size_t settled_ = 0;
+  const OnResult* on_result_ = nullptr;
+  std::unique_ptr<DaemonEngine> daemon_;
+
   static std::string ReportPath(const CommandTail& tail, const DriveMap& drives) {
     const auto name = tail.Value("REPORT");
     return name ? drives.ToHost(*name).value_or("") : "";
@@ -300,35 +353,36 @@ int Scan(const CommandTail& tail) {
   FileChoice choice;
   choice.subfolders = tail.Has("SUB");
   choice.all_files = tail.Has("A");
-  const auto target = FindTarget(tail, run.drives, run.quarantine, choice, report);
-  if (!target) return 1;
+  const auto host = TargetHost(tail, run.drives, run.quarantine, report);
+  if (!host) return 1;
   run.quarantine.RememberDataFiles(setup.data_files);
-  const char drive = run.drives.ToDos(target->host).value_or("C:")[0];
-  const auto shown = [&](const std::string& host) {
-    return ShownName(host, run.drives, drive, run.quarantine);
+  const char drive = run.drives.ToDos(*host).value_or("C:")[0];
+  const auto shown = [&](const std::string& path) {
+    return ShownName(path, run.drives, drive, run.quarantine);
   };
-  report.Line(texts::Scanning(shown(target->host), choice.subfolders, target->items.size()));
+  report.Line(texts::Scanning(shown(*host), choice.subfolders));
 
   std::size_t clean = 0, infected = 0, not_scanned = 0;
-  const auto status = run.Engine(*target, setup, [&](const Item& item, const FileResult& result) {
-    switch (result.verdict) {
-      case Verdict::kClean:
-        ++clean;
-        break;
-      case Verdict::kInfected:
-        ++infected;
-        report.Line(texts::Infected(shown(item.path)));
-        report.Line(FoundLine(result.detail, VirusIdFor(result.detail)));
-        break;
-      case Verdict::kNotScanned:
-        ++not_scanned;
-        report.Line(texts::NotScanned(shown(item.path), PlainLine(result.detail)));
-        break;
-    }
-  });
+  const auto status = run.WalkAndScan(
+      tail, *host, choice, setup, false, [&](const Item& item, const FileResult& result, int) {
+        switch (result.verdict) {
+          case Verdict::kClean:
+            ++clean;
+            break;
+          case Verdict::kInfected:
+            ++infected;
+            report.Line(texts::Infected(shown(item.path)));
+            report.Line(FoundLine(result.detail, VirusIdFor(result.detail)));
+            break;
+          case Verdict::kNotScanned:
+            ++not_scanned;
+            report.Line(texts::NotScanned(shown(item.path), PlainLine(result.detail)));
+            break;
+        }
+      });
   if (status) return *status;
   report.Line("");
-  report.Line(texts::Counts(target->items.size(), clean, infected, not_scanned));
+  report.Line(texts::Counts(run.listed(), clean, infected, not_scanned));
   return infected || not_scanned ? 1 : 0;
 }
 
@@ -353,31 +407,34 @@ int Clean(const CommandTail& tail) {
   FileChoice choice;
   choice.subfolders = true;
   choice.all_files = tail.Has("A");
-  const auto target = FindTarget(tail, run.drives, run.quarantine, choice, report);
-  if (!target) return 1;
-  const char drive = run.drives.ToDos(target->host).value_or("C:")[0];
-  const auto shown = [&](const std::string& host) {
-    return ShownName(host, run.drives, drive, run.quarantine);
+  const auto host = TargetHost(tail, run.drives, run.quarantine, report);
+  if (!host) return 1;
+  const char drive = run.drives.ToDos(*host).value_or("C:")[0];
+  const auto shown = [&](const std::string& path) {
+    return ShownName(path, run.drives, drive, run.quarantine);
   };
-  report.Line(texts::LookingFor(PlainLine(id), shown(target->host)));
+  report.Line(texts::LookingFor(PlainLine(id), shown(*host)));
 
   std::size_t moved = 0, failed = 0, not_scanned = 0;
-  const auto status = run.Engine(*target, setup, [&](const Item& item, const FileResult& result) {
-    if (result.verdict == Verdict::kNotScanned) {
-      ++not_scanned;
-      report.Line(texts::NotScanned(shown(item.path), PlainLine(result.detail)));
-      return;
-    }
-    if (result.verdict != Verdict::kInfected || VirusIdFor(result.detail) != id) return;
-    std::string why;
-    if (const auto number = run.quarantine.Take(item.path, result.detail, id, why)) {
-      ++moved;
-      report.Line(texts::Moved(shown(item.path), *number));
-    } else {
-      ++failed;
-      report.Line(texts::Stays(shown(item.path), id, PlainLine(why)));
-    }
-  });
+  const auto status = run.WalkAndScan(
+      tail, *host, choice, setup, true,
+      [&](const Item& item, const FileResult& result, int scanned) {
+        if (result.verdict == Verdict::kNotScanned) {
+          ++not_scanned;
+          report.Line(texts::NotScanned(shown(item.path), PlainLine(result.detail)));
+          return;
+        }
+        if (result.verdict != Verdict::kInfected || VirusIdFor(result.detail) != id) return;
+        // The very file the servers scanned is the one that is hashed and moved.
+        std::string why;
+        if (const auto number = run.quarantine.Take(item.path, result.detail, id, why, scanned)) {
+          ++moved;
+          report.Line(texts::Moved(shown(item.path), *number));
+        } else {
+          ++failed;
+          report.Line(texts::Stays(shown(item.path), id, PlainLine(why)));
+        }
+      });
   if (status) return *status;
   if (moved == 0 && failed == 0) {
     report.Line(texts::NoneFound(PlainLine(id)));

@@ -178,12 +178,14 @@ bool Quarantine::AppendLine(const char* name, const std::string& line, bool repl
 
 std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
                                             const std::string& signature, const std::string& id,
-                                            std::string& why) {
+                                            std::string& why, int scanned) {
   // The file is reached from the root without following a link, and it is this
   // very file, opened once, that is hashed, recorded, moved and made read-only.
   std::string base;
   const UniqueFd from_dir = OpenParentNoFollow(host_path, base);
-  const UniqueFd file(from_dir.valid() ? openat(from_dir.get(), base.c_str(), kOpenFile) : -1);
+  const UniqueFd file(!from_dir.valid() ? -1
+                      : scanned >= 0    ? fcntl(scanned, F_DUPFD_CLOEXEC, 0)
+                                        : openat(from_dir.get(), base.c_str(), kOpenFile));
   struct stat info {};
   if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     why = texts::kNoPlainFile;

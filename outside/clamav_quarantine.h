@@ -33,8 +33,10 @@ class Quarantine {
   // Moves `host_path` (an absolute path without links; a regular file) into the folder
   // and writes its record, synced before the move. Returns the record number, or
   // nothing with `why` set: then the file stayed where it was and has no record.
+  // `scanned`, when given, is the file as the engine scanned it: that descriptor is the
+  // one hashed and moved (and only while the path still names it).
   std::optional<std::size_t> Take(const std::string& host_path, const std::string& signature,
-                                  const std::string& id, std::string& why);
+                                  const std::string& id, std::string& why, int scanned = -1);
   // Puts file `number` back where it was, with its mode, and notes that it was
   // restored; empty on success, else why not.
   std::string Restore(std::size_t number);

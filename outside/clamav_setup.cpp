@@ -1,15 +1,19 @@
 #include "clamav_setup.h"
 
 #include <dirent.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+extern char** environ;
 
 namespace outside {
 namespace {
@@ -61,31 +65,33 @@ std::optional<time_t> NewestSignatureFile(const std::string& folder) {
   return newest;
 }
 
-bool DaemonAnswers() {
-  std::string socket_path = "/run/clamav/clamd.ctl";
-  std::ifstream config("/etc/clamav/clamd.conf");
-  for (std::string line; std::getline(config, line);) {
-    if (line.rfind("LocalSocket ", 0) == 0) socket_path = line.substr(12);
+std::string FirstLineOf(const std::vector<std::string>& argv) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> words = argv;
+  std::vector<char*> args;
+  for (auto& word : words) args.push_back(word.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; spawned == 0 && text.find('\n') == std::string::npos &&
+                  (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
   }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (socket_path.size() >= sizeof address.sun_path) {
-    close(fd);
-    return false;
+  close(out[0]);
+  if (spawned != 0) return {};
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
-  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
-  bool answers = false;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      write(fd, "zPING", 6) == 6) {
-    pollfd wait_for{fd, POLLIN, 0};
-    char reply[8] = {};
-    answers = poll(&wait_for, 1, 1000) == 1 && read(fd, reply, sizeof reply - 1) >= 4 &&
-              std::strncmp(reply, "PONG", 4) == 0;
-  }
-  close(fd);
-  return answers;
+  return text.substr(0, text.find('\n'));
 }
 
 }  // namespace outside

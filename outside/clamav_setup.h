@@ -1,10 +1,11 @@
 #pragma once
 // Where ClamAV and its signatures are on this machine: the programs along PATH, the
-// signature database folder, and whether a clamd daemon answers.
+// signature database folder, and which version clamscan is.
 
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace outside {
 
@@ -17,7 +18,7 @@ std::string DatabaseFolder();
 // The time of the newest signature file in the folder; nothing when there is none.
 std::optional<time_t> NewestSignatureFile(const std::string& folder);
 
-// Whether the clamd socket named in its configuration answers a ping.
-bool DaemonAnswers();
+// The first line a program prints (`clamscan --version`); empty when it cannot run.
+std::string FirstLineOf(const std::vector<std::string>& argv);
 
 }  // namespace outside

@@ -41,8 +41,10 @@ class ClamAVBridge : public ::testing::Test {
   }
 
   std::vector<std::string> Env() const {
+    // No clamd of the machine's own: clamscan scans.
     return {"KORVANE_DRIVES=C=" + dir_.path() + ";A=" + drive_.path() + ";Z=/",
-            "KORVANE_CLAMAV_DATABASE=" + (dir_ / "db"), "PATH=/usr/bin:/bin"};
+            "KORVANE_CLAMAV_DATABASE=" + (dir_ / "db"), "KORVANE_CLAMD_CONF=" + (dir_ / "none"),
+            "KORVANE_CLAMD=", "PATH=/usr/bin:/bin"};
   }
   // The bridge under one of its names, in the start folder.
   ProcessResult Bridge(const std::string& name, const std::vector<std::string>& args,
