@@ -183,6 +183,33 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
 }
 
+TEST_F(TerminalShell, AClosedDialogLeavesTheTextBeneathItAsItWas) {
+  Terminal terminal(dir_.path(), 80, 25, Shell("--quiet"));
+  terminal.WaitFor("Version 3.00");
+  terminal.Keys({"Space"});
+  terminal.WaitFor("Main Menu");
+  terminal.Keys({"F1"});
+  terminal.WaitFor("VIRUS DETECTED!");
+  terminal.Keys({"n"});
+  terminal.WaitFor("Main Menu");
+  terminal.Keys({"s"});  // the Set Up menu over the scan's lines
+  terminal.WaitFor("Save Set Up");
+  const std::vector<std::string> before = terminal.Screen();
+  terminal.Keys({"Enter"});  // Program set-up
+  terminal.WaitFor("Screen saver time lapse");
+  terminal.Keys({"Escape"});
+  terminal.WaitFor("Save Set Up");
+  // The screen settles once the dialog is gone.
+  std::vector<std::string> after = terminal.Screen();
+  for (int i = 0; i < 20 && after != before; ++i) {
+    std::this_thread::sleep_for(100ms);
+    after = terminal.Screen();
+  }
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t row = 0; row < before.size(); ++row) EXPECT_EQ(after[row], before[row]) << row;
+  EXPECT_NE(Find(terminal.ScreenText(), "[EICAR]"), std::string::npos);
+}
+
 TEST_F(TerminalShell, ASmallTerminalSaysWhatItNeedsAResizeShowsTheWholeScreenAndTheMouseClicks) {
   Terminal terminal(dir_.path(), 70, 20, Shell("--quiet"));
   std::string screen = terminal.WaitFor("needs a terminal of 80 x 25");

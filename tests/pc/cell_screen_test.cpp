@@ -121,6 +121,26 @@ TEST(CellScreen, TheLaterTextWinsASharedCellAndAWindowClosingBringsTheEarlierBac
   EXPECT_EQ(Canvas::At(canvas.Compose(), 1, 1).marks, kCellText);
 }
 
+TEST(CellScreen, ABlankOfAClosedWindowOverAGapDoesNotTakeTheCellOfATextBackBeneathIt) {
+  Canvas canvas;
+  // A line of the narrower font, a character a cell: "k" is in cell 11, its pixels
+  // at x = 68, and the pixels of cell 11 a gap after the line's end.
+  const std::string line = "abcdefghijkl";
+  for (int column = 0; column < 12; ++column) {
+    canvas.Draw(8 + 6 * column, 16, line.substr(static_cast<std::size_t>(column), 1), 14, 0, 0, 6,
+                column, 80);
+  }
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
+  // A window over the end of the line, with a blank in cell 11 (black on white).
+  const Frame beneath = canvas.frame;
+  canvas.Fill(60, 8, 200, 40, 15);
+  canvas.Draw(88, 12, " ", 0, 15);
+  EXPECT_EQ(Canvas::At(canvas.Compose(), 11, 2), (CharCell{U' ', 0, 15, kCellText}));
+  // Closed: the blank's block is black again, as an inverted blank would be.
+  canvas.frame = beneath;
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
+}
+
 TEST(CellScreen, SelectionsCursorsAndDimmedTextsStayTellable) {
   struct Case {
     const char* what;

@@ -157,10 +157,19 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
     }
   }
 
+  // A blank shown other than as drawn proves only that its block is one colour,
+  // as a gap between the letters of a text beneath a closed window may be: it
+  // never takes a cell from a character whose strokes are there.
+  std::vector<bool> stroked(cells.size(), false);
   for (const Shown& s : shown) {
     const Mark& m = *s.mark;
     const int row = CellAt(m.y);
     if (m.cell_column < 0 || m.cell_column >= kColumns || row < 0 || row >= kRows) continue;
+    const auto at = static_cast<std::size_t>(row * kColumns + m.cell_column);
+    const bool blank = std::all_of(m.glyph.begin(), m.glyph.end(),
+                                   [](std::uint8_t glyph_row) { return glyph_row == 0; });
+    if (blank && s.seen != Seen::kAsDrawn && stroked[at]) continue;
+    stroked[at] = !blank;
     CharCell cell{Cp437ToUnicode(m.ch), m.fg, m.bg, m.marks};
     if (s.seen == Seen::kInverted) {
       cell.fg = Inverse(m.fg);
@@ -171,7 +180,7 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
     } else if (s.seen == Seen::kDimmed) {
       cell.marks |= kCellGreyed;
     }
-    cells[static_cast<std::size_t>(row * kColumns + m.cell_column)] = cell;
+    cells[at] = cell;
   }
   return cells;
 }
