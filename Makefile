@@ -28,8 +28,9 @@ DEPS += desktop-file-utils # tests: the desktop entry validated
 DEPS += xvfb              # tests: the window host end to end (xvfb-run)
 DEPS += xauth             # tests: xvfb-run needs it
 
-# What `make run` builds: the programs and the outside programs of the demo.
-RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean
+# What `make run` builds: the programs, the outside programs of the demo and the
+# ClamAV bridge (found in the build tree's libexec/korvane, as when installed).
+RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean korvane-clamav
 BIN_DIR_debug := build/debug/bin
 BIN_DIR := $(or $(BIN_DIR_$(PRESET)),build/bin)
 

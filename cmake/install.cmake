@@ -21,6 +21,19 @@ foreach(name SCAN.EXE NETSCAN.EXE CLEAN.EXE)
   install(FILES "${KORVANE_LINKS_DIR}/${name}" DESTINATION ${KORVANE_PROGRAMS_DIR})
 endforeach()
 
+# The build tree has the same layout: <bin>/../libexec/korvane with the bridge
+# under its three names, so the programs of `make run` find it as installed ones do.
+cmake_path(GET KORVANE_BIN_DIR PARENT_PATH KORVANE_BUILD_PREFIX)
+set(KORVANE_BUILD_PROGRAMS_DIR "${KORVANE_BUILD_PREFIX}/libexec/korvane")
+file(MAKE_DIRECTORY "${KORVANE_BUILD_PROGRAMS_DIR}")
+file(RELATIVE_PATH KORVANE_BRIDGE_FROM_PROGRAMS "${KORVANE_BUILD_PROGRAMS_DIR}"
+     "${KORVANE_BIN_DIR}/korvane-clamav")
+file(CREATE_LINK "${KORVANE_BRIDGE_FROM_PROGRAMS}" "${KORVANE_BUILD_PROGRAMS_DIR}/korvane-clamav"
+     SYMBOLIC)
+foreach(name SCAN.EXE NETSCAN.EXE CLEAN.EXE)
+  file(CREATE_LINK korvane-clamav "${KORVANE_BUILD_PROGRAMS_DIR}/${name}" SYMBOLIC)
+endforeach()
+
 install(FILES docs/man/korvane.1 docs/man/korvane-update.1 docs/man/korvane-clamav.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES dist/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

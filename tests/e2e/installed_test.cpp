@@ -34,10 +34,11 @@ class Installed : public ::testing::Test {
     WriteFile(root_ / "home/GAME.COM", TestString());
   }
 
-  ProcessResult Shell(const std::string& dir, std::vector<std::string> args) {
+  ProcessResult Shell(const std::string& dir, std::vector<std::string> args,
+                      const std::string& program = "") {
     WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\nkey n\ntext " + (root_ / "window.txt") + "\n");
     args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
-    return RunProcess(root_ / "prefix/bin/korvane", args, dir,
+    return RunProcess(program.empty() ? root_ / "prefix/bin/korvane" : program, args, dir,
                       {"PATH=/usr/bin:/bin", "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
                        "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data")});
   }
@@ -49,6 +50,16 @@ TEST_F(Installed, StartedFromAnEmptyFolderTheShellScansWithTheBridge) {
   const ProcessResult r = Shell(root_ / "empty", {"--drive", "A=" + (root_ / "home")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(fs::exists(root_ / "empty/KORVANE.CFG"));
+  const std::string window = ReadFile(root_ / "window.txt");
+  EXPECT_NE(window.find("Korvane ClamAV bridge"), std::string::npos) << window;
+  EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
+}
+
+TEST_F(Installed, TheBuildTreeHasTheSameLayout) {
+  // build/bin/korvane itself, with build/libexec/korvane beside its folder.
+  const ProcessResult r =
+      Shell(root_ / "empty", {"--drive", "A=" + (root_ / "home")}, BinPath("korvane"));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string window = ReadFile(root_ / "window.txt");
   EXPECT_NE(window.find("Korvane ClamAV bridge"), std::string::npos) << window;
   EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
