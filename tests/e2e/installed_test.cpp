@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "support/process.h"
 #include "support/test_string.h"
@@ -88,6 +89,27 @@ TEST(InstalledPrograms, AnswerHelpAndVersionOnStandardOutput) {
     const ProcessResult version = RunProcess(BinPath(program), {"--version"}, ".");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, std::string(program) + " 3.0\n");
+  }
+}
+
+// Every option a program's --help names ("--keys", "/AUTO=") is in its manual page.
+TEST(InstalledPrograms, TheManualPagesNameEveryOptionOfTheirHelp) {
+  const std::regex option(R"((--[a-z][a-z-]*|/[A-Z][A-Z]+=?))");
+  for (const char* program : {"korvane", "korvane-update", "korvane-clamav"}) {
+    SCOPED_TRACE(program);
+    // The page as text: roff's font changes gone, its escaped hyphens plain.
+    std::string page = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/docs/man/" + program + ".1");
+    page = std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    const std::string help = RunProcess(BinPath(program), {"--help"}, ".").out;
+    int named = 0;
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+      ++named;
+      const std::string name = it->str();
+      EXPECT_TRUE(std::regex_search(page, std::regex(name + "(?![a-z-])")))
+          << name << " is not in " << program << ".1";
+    }
+    EXPECT_GT(named, 0) << help;
   }
 }
 
