@@ -141,6 +141,25 @@ TEST(CellScreen, ABlankOfAClosedWindowOverAGapDoesNotTakeTheCellOfATextBackBenea
   EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
 }
 
+TEST(CellScreen, ATextBeneathTheOpenWindowOutlivesTheTextsOfWindowsClosedLongAgo) {
+  Canvas canvas;
+  // Windows closed long ago drew texts at some thousands of positions (not yet
+  // too many to keep).
+  for (int y = 0; y < 80; ++y) canvas.Draw(100, y, std::string(50, 'o'), 15, 1);
+  canvas.Compose();
+  canvas.Fill(0, 0, 639, 199, 0);
+  canvas.Compose();
+  // Then a text, and a window over it.
+  canvas.Draw(8, 160, "BENEATH", 14, 0);
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 20, 1, 7), U"BENEATH");
+  const Frame beneath = canvas.frame;
+  canvas.Fill(0, 150, 300, 180, 15);
+  for (int y = 152; y < 176; y += 8) canvas.Draw(4, y, std::string(37, 'w'), 0, 15);
+  canvas.Compose();
+  canvas.frame = beneath;  // closed
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 20, 1, 7), U"BENEATH");
+}
+
 TEST(CellScreen, SelectionsCursorsAndDimmedTextsStayTellable) {
   struct Case {
     const char* what;

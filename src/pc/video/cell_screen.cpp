@@ -11,7 +11,7 @@ namespace {
 // over it drew there.
 constexpr std::size_t kLooksPerPosition = 4;
 // The shell draws texts at some hundreds of positions, the output window at
-// 1760: more are forgotten while not shown.
+// 1760: beyond this many, those not shown for the longest time are forgotten.
 constexpr std::size_t kKeptPositions = 4096;
 
 std::uint32_t PositionKey(int x, int y) {
@@ -59,7 +59,9 @@ void CellScreen::Note(const DrawnText& text) {
     mark.marks = style;
     std::copy_n(text.glyphs.begin() + 8 * k, 8, mark.glyph.begin());
     mark.order = next_order_++;
-    std::vector<Mark>& looks = marks_[PositionKey(mark.x, mark.y)];
+    Position& position = marks_[PositionKey(mark.x, mark.y)];
+    position.shown = composes_;
+    std::vector<Mark>& looks = position.looks;
     const auto same =
         std::find_if(looks.begin(), looks.end(), [&](const Mark& m) { return m.SameLook(mark); });
     if (same != looks.end()) {
@@ -82,6 +84,21 @@ int CellScreen::LayoutColumn(const Mark& mark, bool wide) const {
   if (mark.in_line) return mark.wide_column;
   // A text that starts left of the moved columns stays whole where it starts.
   return mark.text_column >= wide_split_ ? mark.wide_column + wide_extra_ : mark.wide_column;
+}
+
+void CellScreen::Forget() {
+  if (marks_.size() <= kKeptPositions) return;
+  // The positions not shown for the longest time go first: the texts of windows
+  // closed long ago, not those beneath the window open now (shown until it
+  // opened).
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_age;
+  by_age.reserve(marks_.size());
+  for (const auto& [key, position] : marks_) by_age.emplace_back(position.shown, key);
+  const std::size_t keep = kKeptPositions * 3 / 4;
+  std::nth_element(by_age.begin(),
+                   by_age.begin() + static_cast<std::ptrdiff_t>(marks_.size() - keep),
+                   by_age.end());
+  for (std::size_t i = 0; i < by_age.size() - keep; ++i) marks_.erase(by_age[i].second);
 }
 
 CellScreen::Seen CellScreen::Check(const Mark& mark, const Frame& frame) {
@@ -135,18 +152,17 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame, bool wide) {
     const Mark* mark;
     Seen seen;
   };
+  ++composes_;
+  Forget();
   std::vector<Shown> shown;
-  const bool prune = marks_.size() > kKeptPositions;
-  for (auto it = marks_.begin(); it != marks_.end();) {
-    bool any = false;
-    for (const Mark& mark : it->second) {
+  for (auto& [key, position] : marks_) {
+    for (const Mark& mark : position.looks) {
       const Seen seen = Check(mark, frame);
       if (seen == Seen::kGone) continue;
       shown.push_back({&mark, seen});
-      any = true;
+      position.shown = composes_;
       break;  // the latest look that matches
     }
-    it = prune && !any ? marks_.erase(it) : std::next(it);
   }
   std::sort(shown.begin(), shown.end(),
             [](const Shown& a, const Shown& b) { return a.mark->order < b.mark->order; });

@@ -35,8 +35,8 @@ class CellScreen {
   // Takes a text the program has just drawn.
   void Note(const DrawnText& text);
   // The cells for a 640 x 200 frame of the visual page, row by row, Columns(wide)
-  // of them a row. Beyond a few thousand positions, those whose texts are all
-  // gone are forgotten.
+  // of them a row. Beyond a few thousand positions, those not shown for the
+  // longest time are forgotten.
   std::vector<CharCell> Compose(const Frame& frame, bool wide = false);
   // The columns of a layout: 80, or wide as many as the lines need (80 until a
   // line has been drawn).
@@ -69,11 +69,18 @@ class CellScreen {
   enum class Seen { kGone, kAsDrawn, kInverted, kLowerInverted, kDimmed };
   static Seen Check(const Mark& mark, const Frame& frame);
   int LayoutColumn(const Mark& mark, bool wide) const;
+  // Beyond kKeptPositions positions, forgets those not shown for the longest time.
+  void Forget();
 
   // Marks by position; a few looks each, the latest first, since a window that
   // closes may bring back any of them.
-  std::unordered_map<std::uint32_t, std::vector<Mark>> marks_;
+  struct Position {
+    std::vector<Mark> looks;
+    std::uint64_t shown = 0;  // the last compose that showed one of them
+  };
+  std::unordered_map<std::uint32_t, Position> marks_;
   std::uint64_t next_order_ = 1;
+  std::uint64_t composes_ = 0;
   // Where the lines' pixels end (the first column the wide layout moves over),
   // and by how many columns.
   int wide_split_ = kColumns;
