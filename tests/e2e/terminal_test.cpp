@@ -243,7 +243,8 @@ TEST_F(TerminalLongLine, AWideTerminalGivesEachCharacterOfTheOutputWindowACell) 
   Terminal terminal(dir_.path(), 120, 40, Command("--quiet"));
   ToMainMenu(terminal);
   terminal.Keys({"F1"});
-  const std::string screen = terminal.WaitFor("infected by a name this long");
+  terminal.WaitFor("infected by a name this long");
+  const std::string screen = terminal.WaitFor("Main Menu");  // the scan has ended
   const std::vector<std::string> rows = terminal.Screen();
   const auto line = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
     return row.find(kLine) != std::string::npos;
@@ -274,7 +275,8 @@ TEST_F(TerminalLongLine, TheLinesLeftAfterTheEndAreWholeIn80Columns) {
   ToMainMenu(terminal);
   terminal.Keys({"F1"});
   // The window has 60 cells for the line's 80 characters.
-  std::string screen = terminal.WaitFor(".COM  infected");
+  terminal.WaitFor(".COM  infected");
+  std::string screen = terminal.WaitFor("Main Menu");  // the scan has ended
   EXPECT_EQ(Find(screen, kLine), std::string::npos) << screen;
   terminal.Keys({"q"});
   terminal.WaitFor("Are you sure?");
@@ -305,7 +307,7 @@ TEST_F(TerminalShell, ADialogsEdgeShowsAgainstTheLinesBehindItAndGreyedLooksGrey
     terminal.WaitFor("Save Set Up");
     terminal.Keys({"Down"});
     terminal.Keys({"Enter"});  // the scan options, over the scan's lines
-    const std::string screen = terminal.WaitFor("Scan all files");
+    const std::string screen = terminal.WaitFor("File path to scan");  // its last line
     for (const char* label : {"Disk Drive", "Scan all files", "Scan subdirectories"}) {
       const std::size_t at = Find(screen, label);
       ASSERT_NE(at, std::string::npos) << label << " in\n" << screen;
