@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/shell_texts.h"
 #include "base/text/file_ops.h"
 #include "base/text/text_ops.h"
 #include "base/virus_file.h"
@@ -81,7 +82,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
   // Plain text output already goes through the DOS console here; the lines
   // below and the exit handler's reports rely on that.
   if (text::FileExists(dos, ConfigPath())) {
-    machine_.ConsoleWrite("Reading Configuration File . . .\r\n");
+    machine_.ConsoleWrite(shell_texts::kReadingConfig);
     OpenConfigFile();
     const std::uint32_t size = file_.FileSize();
     ReadConfigHeader();
@@ -94,7 +95,7 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
         std::min<std::size_t>((size - kConfigRecordSize) / kVirusRecordSize, 0xFFFF));
     Record.QuickKeyDrives = text::PadRight(Record.QuickKeyDrives.view(), 4);
   } else {
-    machine_.ConsoleWrite("Creating Configuration File . . .\r\n");
+    machine_.ConsoleWrite(shell_texts::kCreatingConfig);
     // The new file appears under its name only once it is complete.
     file_.Assign(ConfigPath());
     file_.RewriteStaged(pc::NewFileAccess::kOwnerOnly);  // it holds the password

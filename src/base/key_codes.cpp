@@ -2,7 +2,7 @@
 
 #include "pc/input/keyboard.h"
 
-namespace korvane::screen {
+namespace korvane::keys {
 namespace {
 
 // Runs of scan codes, in list order.
@@ -64,7 +64,7 @@ KeyCodeValue KeyCodeOfChar(std::uint8_t ch) {
   return kcChar;
 }
 
-DecodedKey DecodeKeyWord(std::uint16_t word) {
+Key DecodeKeyWord(std::uint16_t word) {
   const auto [ch, scan] = pc::SplitKeyWord(word);
   if (ch == 0) return {0, KeyCodeOfScanCode(scan)};
   return {ch, KeyCodeOfChar(ch)};
@@ -74,4 +74,4 @@ std::uint8_t ItemOfKeyCode(KeyCodeValue code) {
   return code < kcItem1 ? 0 : static_cast<std::uint8_t>(code - 107);
 }
 
-}  // namespace korvane::screen
+}  // namespace korvane::keys

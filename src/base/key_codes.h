@@ -1,13 +1,13 @@
 #pragma once
-// KeyCode: the byte the key reader sets for every key or click, and the sets of
-// codes that end fields and lists. The update utility uses the same values
-// without the mouse codes.
+// Key codes: the byte the key readers give with every key or click, and the
+// sets of codes that end fields and lists. Both programs use the same values;
+// the update utility has no mouse codes.
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 
-namespace korvane::screen {
+namespace korvane::keys {
 
 using KeyCodeValue = std::uint8_t;
 
@@ -46,22 +46,24 @@ inline constexpr KeyCodeValue kcItem1 = 108;
 inline constexpr KeyCodeValue kcItem30 = 137;
 
 // Scan codes of the extended keys, in list order; position p (from 1) gives
-// KeyCode 5 + p.
+// key code 5 + p.
 inline constexpr std::size_t kExtendedKeyCount = 101;
 const std::array<std::uint8_t, kExtendedKeyCount>& ExtendedKeyList();
 
-// The KeyCode of an extended key's scan code (kcNone when it is not listed).
+// The key code of an extended key's scan code (kcNone when it is not listed).
 KeyCodeValue KeyCodeOfScanCode(std::uint8_t scan_code);
-// The KeyCode of a typed character 1..255.
+// The key code of a typed character 1..255.
 KeyCodeValue KeyCodeOfChar(std::uint8_t ch);
 
-// A BIOS key word as both programs' key readers take it: the character (0 for
-// an extended key, also one the enhanced keyboard marks with E0) and its KeyCode.
-struct DecodedKey {
-  std::uint8_t ch;
-  KeyCodeValue code;
+// A key as both programs' key readers return it, a value the reader hands to
+// its caller: the character (0 for an extended key, also one the enhanced
+// keyboard marks with E0; a click's zone character) and its key code.
+struct Key {
+  std::uint8_t ch = 0;
+  KeyCodeValue code = kcNone;
 };
-DecodedKey DecodeKeyWord(std::uint16_t word);
+// A BIOS key word as a key.
+Key DecodeKeyWord(std::uint16_t word);
 // 0 below kcItem1, else the row number the code stands for.
 std::uint8_t ItemOfKeyCode(KeyCodeValue code);
 
@@ -97,4 +99,4 @@ inline constexpr KeySet FieldExitKeys = {kcEnter, kcEsc, kcF10, kcUp, kcDown};
 inline constexpr KeySet ItemKeys = KeySet().AddRange(kcItem1, kcItem30);
 inline constexpr KeySet FieldExitKeysMouse = FieldExitKeys + ItemKeys;
 
-}  // namespace korvane::screen
+}  // namespace korvane::keys

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-using namespace screen;
+using namespace keys;
 
 LineEditor::LineEditor(std::size_t capacity, std::size_t visible, std::string_view accepted,
                        std::string_view initial)

@@ -21,7 +21,7 @@ class LineEditor {
 
   // One key: a character (`ch` not 0) or an extended key (`code`). Ins toggles
   // `insert_mode`, which the program keeps from one field to the next.
-  void Take(std::uint8_t ch, screen::KeyCodeValue code, bool& insert_mode);
+  void Take(std::uint8_t ch, keys::KeyCodeValue code, bool& insert_mode);
 
   // The part of the buffer shown, `visible` characters from the first shown.
   std::string_view Shown() const;

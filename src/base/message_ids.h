@@ -1,14 +1,23 @@
 #pragma once
 // The texts fetched one at a time, by name, each with its section and item in
 // the message table beside it. Texts read a section at a time (menu titles,
-// option labels, start-up lines) are fetched by their section's number.
+// option labels, start-up lines) are fetched by their section's name and the
+// item's number. Code never names a section by its raw number.
 
 #include "base/message_table.h"
 
 namespace korvane {
 
 // Sections read item by item.
-inline constexpr int kMsgMenuTitles = 2;      // the six items of the menu bar
+inline constexpr int kMsgScanSwitchWords = 0;   // the scanner's switch words
+inline constexpr int kMsgCleanSwitchWords = 1;  // the disinfector's switch words
+inline constexpr int kMsgMenuTitles = 2;        // the six items of the menu bar
+inline constexpr int kMsgScanLabels = 4;        // the scan options' field labels
+inline constexpr int kMsgCleanUpLabels = 5;     // the Clean Up options' field labels
+inline constexpr int kMsgCharacteristics = 8;   // the Information screen's characteristics
+inline constexpr int kMsgPanelTexts = 16;
+inline constexpr int kMsgRunErrorTexts =
+    20;  // the run-time errors' descriptions       // the panel's lines
 inline constexpr int kMsgQuickKeys = 3;       // "F1:Scan Drive *" .. F4
 inline constexpr int kMsgListButtons = 11;    // "F1 : Add", Edit, Remove
 inline constexpr int kMsgBanner = 15;         // the start-up lines
@@ -37,6 +46,17 @@ inline constexpr MessageId kMsgPanelAreYouSure{16, 8};
 inline constexpr MessageId kMsgPanelRunning{16, 9};  // above the scanner's caption
 inline constexpr MessageId kMsgPanelRunningClean{16, 12};
 inline constexpr MessageId kMsgPanelCleanUp{16, 13};  // "Clean Up..."
+
+inline constexpr MessageId kMsgCaptionLocal{16, 10};    // the scanner's caption, a local drive
+inline constexpr MessageId kMsgCaptionNetwork{16, 11};  // ... a network drive
+
+// The output window's status line while a program runs.
+inline constexpr MessageId kMsgCaptureFound{22, 1};
+inline constexpr MessageId kMsgCaptureActive{22, 2};
+inline constexpr MessageId kMsgCaptureIn{22, 3};
+inline constexpr MessageId kMsgCaptureHelp{22, 4};
+inline constexpr MessageId kMsgCaptureScanning{22, 5};
+inline constexpr MessageId kMsgCaptureBreak{22, 6};
 
 // Message boxes.
 inline constexpr MessageId kMsgCannotDoThat{17, 4};  // "Sorry, but I can't do that."

@@ -1,5 +1,7 @@
 #include "base/message_table.h"
 
+#include "base/message_ids.h"
+
 namespace korvane {
 namespace {
 
@@ -345,7 +347,6 @@ std::uint16_t WeightedChecksum(std::string_view text) {
 }
 
 std::string ErrorText(std::uint16_t code) {
-  constexpr int kSection = 20;
   int item = 0;
   if (code >= 1 && code <= 19) {
     item = code;
@@ -364,7 +365,7 @@ std::string ErrorText(std::uint16_t code) {
   } else {
     return "???";
   }
-  return GetMessage(kSection, item);
+  return GetMessage(kMsgRunErrorTexts, item);
 }
 
 }  // namespace korvane

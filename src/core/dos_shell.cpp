@@ -2,21 +2,20 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
-#include "core/shell.h"
 #include "pc/dos/program_runner.h"
 #include "pc/video/text_terminal.h"
 
 namespace korvane {
 
-void DosShell(Shell& shell) {
-  pc::Machine& machine = shell.machine;
-  shell.windows.SaveScreen(true);
+void DosShell(const DosShellParts& parts) {
+  pc::Machine& machine = parts.machine;
+  parts.screen.windows.SaveScreen(true);
   // The interpreter's prompt follows on the same line.
   machine.ConsoleWrite(GetMessage(kMsgTypeExit));
 
-  const std::string& interpreter = shell.config.CommandInterpreter;
+  const std::string& interpreter = parts.interpreter;
   if (interpreter.empty()) {
-    shell.scan.LastDosError = pc::dos_error::kFileNotFound;
+    parts.scan.LastDosError = pc::dos_error::kFileNotFound;
   } else {
     // The interpreter's output goes through a terminal emulator onto the text
     // screen; the terminal's answers to its queries go back as its input.
@@ -30,14 +29,14 @@ void DosShell(Shell& shell) {
     call.environment = {"TERM=xterm"};
     call.exit_in_any_case = true;
     call.output = [&terminal](std::string_view bytes) { terminal.Feed(bytes); };
-    shell.scan.LastDosError = runner.RunDos(interpreter, "", std::move(call));
+    parts.scan.LastDosError = runner.RunDos(interpreter, "", std::move(call));
   }
 
-  shell.windows.RestoreScreen(true);
-  shell.capture.RedrawOutput();
-  shell.dialogs.ShowStatus(shell.virus_list.CleanVirusRecord.VirusId.view());
+  parts.screen.windows.RestoreScreen(true);
+  parts.capture.RedrawOutput();
+  parts.screen.dialogs.ShowStatus(parts.clean_virus.VirusId.view());
   if (machine.CloseRequested()) throw pc::CloseRequest{};
-  if (shell.scan.LastDosError != 0) shell.dialogs.ShowDosError(shell.scan.LastDosError);
+  if (parts.scan.LastDosError != 0) parts.screen.dialogs.ShowDosError(parts.scan.LastDosError);
 }
 
 }  // namespace korvane

@@ -1,25 +1,25 @@
 #pragma once
 // The shell's start-up screen and its main menu: six items on the menu bar with
 // hot letters, the quick keys F1 to F4, the logo again with Alt-V, the screen
-// saver with "B" or the diamond, the lock key, and the quit question.
+// saver with "B" or the diamond, the lock key, and the quit question. The items
+// are a table of rows; the shell hands in what items 1 to 5 run.
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/config.h"
 #include "base/key_codes.h"
+#include "base/virus_record.h"
+#include "scan/capture.h"
+#include "scan/output_view.h"
+#include "scan/outside_programs.h"
+#include "screen/toolkit.h"
 
 namespace korvane {
-
-class Shell;
-
-// Fixed texts of the menu (not in the message table).
-inline constexpr std::string_view kPanelTitle = "Korvane";
-inline constexpr std::string_view kPanelMainMenu = "Main Menu";
-inline constexpr std::string_view kPanelScreen = "Screen";
-inline constexpr std::string_view kPanelMenu = "Menu";
-inline constexpr std::string_view kEditionName = "EGA";
-inline constexpr std::string_view kVersionText = "3.00";
 
 // The items, 1 to 6.
 enum MenuItemNumber : int {
@@ -31,13 +31,45 @@ enum MenuItemNumber : int {
   kQuitItem = 6,
 };
 
+// What the menu draws with, reads keys from and shows.
+struct MainMenuParts {
+  pc::Machine& machine;
+  screen::Toolkit& screen;
+  Config& config;
+  const VirusRecord& clean_virus;  // its name in the status box
+  Capture& capture;
+  GraphicsOutputView& output_view;
+  OutsidePrograms& programs;  // the quick keys' scans
+  const ScanState& scan;
+  const std::string& auto_drives;              // no logo before an unattended scan
+  const std::optional<std::uint16_t>& master;  // opens the options lock
+};
+
+// What items 1 to 5 run; item 6 is the menu's own quit question.
+struct MainMenuActions {
+  std::function<void()> virus_scan;
+  std::function<void()> clean_up;
+  std::function<void()> information;
+  std::function<void()> set_up;
+  std::function<void()> dos_shell;
+};
+
+// One item of the menu bar; its title is the item's text in the message table.
+struct MainMenuRow {
+  int picture;                  // the panel picture
+  bool locked_with_options;     // asks for the password while the options are locked
+  std::string_view panel_word;  // under the title in the panel; none: no title either
+  std::function<void()> action;
+  std::uint8_t hot = 0;  // the title's first letter, taken at start-up
+};
+
 class MainMenu {
  public:
   static constexpr int kItemCount = 6;
-  // The panel picture of each item.
-  static constexpr std::array<int, kItemCount> kItemPicture = {1, 2, 8, 3, 4, 5};
 
-  explicit MainMenu(Shell& shell) : shell_(shell) {}
+  MainMenu(const MainMenuParts& parts, MainMenuActions actions);
+  MainMenu(const MainMenu&) = delete;
+  MainMenu& operator=(const MainMenu&) = delete;
 
   // The graphics screen opens with the main screen, the menu titles, the status
   // box, the quick keys, and (unless drives are to be scanned unattended) the logo.
@@ -51,13 +83,12 @@ class MainMenu {
 
   int MenuItem = 1;  // the current item, kept from one pass to the next
   bool QuitRequested = false;
-  std::array<std::uint8_t, kItemCount> MenuHotKeys{};
+  const MainMenuRow& Row(int item) const { return rows_[static_cast<std::size_t>(item - 1)]; }
 
  private:
   void Pass();
-  void SelectItem(int item);
   void RunItem();
-  bool IsHotKey(std::uint8_t ch) const;
+  int ItemOfHotKey(std::uint8_t ch) const;
   // The options of items 1, 2 and 4 are locked: a correct password unlocks them.
   bool OptionsLocked() const;
   void ToggleLock();
@@ -66,21 +97,13 @@ class MainMenu {
   // Asks whether to save a changed configuration, and saves on Yes.
   void AskSaveConfig();
   void OfferSaveOnClose();
-
-  // What the items and keys do; each one in its own place.
-  void VirusScanItem();
-  void CleanUpItem();
-  void InformationItem();
-  void SetUpItem();
-  void DosShellItem();
   void QuickKeyScan(int k, char drive);
   bool AskPassword();
-  // The output window's text again, after the logo covered it.
-  void RedrawOutput();
   // The output window's cursor and the start-up lines.
   void StartupBanner();
 
-  Shell& shell_;
+  MainMenuParts parts_;
+  std::array<MainMenuRow, kItemCount> rows_;
 };
 
 }  // namespace korvane

@@ -4,24 +4,27 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/text/letter_sets.h"
 #include "base/text/password_code.h"
 #include "pc/machine.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
-#include "screen/key_reader.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
 
-constexpr std::size_t kMaxTyped = 10;
+constexpr int kMaxTyped = 10;
 constexpr int kFieldX = 364;
 constexpr int kFieldY = 112;
+constexpr int kFieldRightX = 455;  // the field is cleared up to here
 
 }  // namespace
 
-bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys, Dialogs& dialogs,
+bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, Dialogs& dialogs,
                  std::string_view stored, std::optional<std::uint16_t> master) {
   graphics.SaveColours();
   graphics.SetNormalColours(0, 15);
@@ -34,28 +37,18 @@ bool AskPassword(pc::Machine& machine, GraphicsScreen& graphics, KeyReader& keys
   dialogs.ShowMessageLine(4, GetMessage(kMsgPasswordRequired));
   dialogs.Beep();
   graphics.DrawText(machine, 288, kFieldY, GetMessage(kMsgPassword) + ":", 0);
+  // Every character the set-up's password field takes can be typed here; a
+  // wrong password empties the field for the next attempt.
+  KeyCodeValue ended = kcNone;
   do {
-    std::string typed;
-    std::uint8_t ch = 0;
-    do {
-      graphics.FillBar(machine, kFieldX + 8 * static_cast<int>(typed.size()), kFieldY, 455,
-                       kFieldY + 7, 15);
-      // Only one "X" per letter is ever shown.
-      graphics.DrawText(machine, kFieldX, kFieldY, std::string(typed.size(), 'X') + "_", 0);
-      ch = keys.ReadKeyShowingState();
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
-      if (keys.KeyCode == kcBackspace || keys.KeyCode == kcLeft) {
-        if (!typed.empty()) typed.pop_back();
-      } else if (ch >= 'A' && ch <= 'Z' && typed.size() < kMaxTyped) {
-        typed += static_cast<char>(ch);
-      }
-    } while (keys.KeyCode != kcEnter && keys.KeyCode != kcEsc);
-    if (keys.KeyCode == kcEnter) {
-      accepted = typed == expected || (master && WeightedChecksum(typed) == *master);
+    const EditedText typed =
+        dialogs.EditMaskedPrompt(kFieldX, kFieldY, kMaxTyped, kFieldRightX, text::NameChars());
+    ended = typed.key;
+    if (ended == kcEnter) {
+      accepted = typed.text == expected || (master && WeightedChecksum(typed.text) == *master);
     }
-  } while (keys.KeyCode != kcEsc && !accepted);
+  } while (ended != kcEsc && !accepted);
   dialogs.CloseMessageBox();
-  keys.KeyCode = kcNone;
   graphics.RestoreColours();
   return accepted;
 }

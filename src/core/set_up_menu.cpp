@@ -1,8 +1,8 @@
 #include "core/set_up_menu.h"
 
-#include "base/config.h"
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "base/text/text_ops.h"
 #include "core/main_menu.h"
 #include "screen/dialogs.h"
@@ -11,11 +11,12 @@
 #include "screen/windows.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
 
-constexpr int kSaveSetUpEntry = 5;
 constexpr std::uint8_t kEscChar = 27;
 
 int EntryY(int entry) {
@@ -32,19 +33,19 @@ void SetUpMenu::DrawEntry(int entry, int style) {
 
 void SetUpMenu::Run() {
   windows_.OpenWindow(kX, kY, kSetUpMenuWindow, true);
+  KeyCodeValue code = kcNone;
   do {
     dialogs_.ClearPanel();
     dialogs_.ShowPanelLine(2, GetMessage(kMsgMenuTitles, kSetUpItem));
-    dialogs_.ShowPanelLine(4, kPanelMenu);
+    dialogs_.ShowPanelLine(4, shell_texts::kPanelMenu);
     graphics_.ShowPanelIcon(machine_, kComputerPicture);
     keys_.AddZoneColumn(356, 16, 467, 8, kcItem1, static_cast<KeyCodeValue>(kcItem1 + 4));
     // A click beside the entries counts as Esc.
     keys_.SetOutsideZone(kX, kY, 475, 59, kEscChar, kcEsc);
     DrawEntry(SetUpItem, 1);
-    keys_.ReadKeyShowingState();
+    code = keys_.ReadKeyShowingState().code;
     DrawEntry(SetUpItem, 0);
     keys_.ClearZones();
-    const KeyCodeValue code = keys_.KeyCode;
     const bool clicked = code > kcNone;
     if (clicked) {
       SetUpItem = text::ClampIntoRange(ItemOfKeyCode(code), 1, kEntryCount);
@@ -53,34 +54,11 @@ void SetUpMenu::Run() {
     }
     if (code == kcEnter || clicked) {
       for (int e = 1; e <= kEntryCount; ++e) DrawEntry(e, e == SetUpItem ? 1 : 2);
-      RunEntry();
+      entries_[static_cast<std::size_t>(SetUpItem - 1)]();
       windows_.OpenWindow(kX, kY, kSetUpMenuWindow, false);
     }
-  } while (keys_.KeyCode != kcEsc);
+  } while (code != kcEsc);
   windows_.CloseWindow(kX, kY, kSetUpMenuWindow);
-  keys_.KeyCode = kcNone;
-}
-
-void SetUpMenu::RunEntry() {
-  switch (SetUpItem) {
-    case 1:
-      entries_.program_setup();
-      break;
-    case 2:
-      entries_.scan_options();
-      break;
-    case 3:
-      entries_.clean_up_options();
-      break;
-    case 4:
-      entries_.virus_list();
-      break;
-    case kSaveSetUpEntry:
-      config_.SaveConfig(true);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace korvane

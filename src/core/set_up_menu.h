@@ -3,6 +3,7 @@
 // the Program set-up, the two option dialogs in their set-up places, the virus
 // list editor, and "Save Set Up", which writes the configuration file.
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -12,8 +13,6 @@ class Machine;
 
 namespace korvane {
 
-class Config;
-
 namespace screen {
 class Dialogs;
 class GraphicsScreen;
@@ -21,32 +20,26 @@ class KeyReader;
 class WindowStore;
 }  // namespace screen
 
-// What entries 1 to 4 run; the shell wires them.
-struct SetUpEntries {
-  std::function<void()> program_setup;
-  std::function<void()> scan_options;
-  std::function<void()> clean_up_options;
-  std::function<void()> virus_list;
-};
+// What each entry runs, one row per entry in menu order; the shell wires them.
+// An entry's text is its item in the message table.
+using SetUpEntries = std::array<std::function<void()>, 5>;
 
 class SetUpMenu {
  public:
-  static constexpr int kEntryCount = 5;
+  static constexpr int kEntryCount = std::tuple_size_v<SetUpEntries>;
   static constexpr int kX = 348;
   static constexpr int kY = 12;
 
   SetUpMenu(pc::Machine& machine, screen::GraphicsScreen& graphics, screen::KeyReader& keys,
-            screen::WindowStore& windows, screen::Dialogs& dialogs, Config& config,
-            SetUpEntries entries)
+            screen::WindowStore& windows, screen::Dialogs& dialogs, SetUpEntries entries)
       : machine_(machine),
         graphics_(graphics),
         keys_(keys),
         windows_(windows),
         dialogs_(dialogs),
-        config_(config),
         entries_(std::move(entries)) {}
 
-  // Until Esc (or a click beside the entries); KeyCode is kcNone afterwards.
+  // Until Esc (or a click beside the entries).
   void Run();
 
   // The current entry, kept from one visit to the next.
@@ -54,14 +47,12 @@ class SetUpMenu {
 
  private:
   void DrawEntry(int entry, int style);
-  void RunEntry();
 
   pc::Machine& machine_;
   screen::GraphicsScreen& graphics_;
   screen::KeyReader& keys_;
   screen::WindowStore& windows_;
   screen::Dialogs& dialogs_;
-  Config& config_;
   SetUpEntries entries_;
 };
 

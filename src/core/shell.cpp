@@ -4,14 +4,53 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
+#include "base/shell_texts.h"
 #include "core/command_line.h"
+#include "core/dos_shell.h"
 #include "core/master_value.h"
 #include "core/unattended_scan.h"
+#include "scan/program_setup_dialog.h"
 
 namespace korvane {
 
 Shell::Shell(pc::Machine& m, std::string program_path, std::vector<std::string> params)
     : machine(m), config(m), program_path_(std::move(program_path)), params_(std::move(params)) {}
+
+Shell::~Shell() {
+  machine.SetScreenTextSource({});
+}
+
+SetUpEntries Shell::SetUpEntriesOfShell() {
+  // The option dialogs in their set-up places; the virus list as its editor,
+  // starting on record 1.
+  return {
+      [this] {
+        ProgramSetupDialog(machine, toolkit.graphics, toolkit.keys, toolkit.windows,
+                           toolkit.dialogs, config, SearchPath)
+            .Run();
+      },
+      [this] { scan_options.Run(OptionsMode::kSetUp); },
+      [this] { clean_up_options.Run(OptionsMode::kSetUp); },
+      [this] {
+        std::uint16_t first = 1;
+        virus_browser.EditVirusList(first);
+      },
+      [this] { config.SaveConfig(true); },
+  };
+}
+
+MainMenuActions Shell::MainMenuActionsOfShell() {
+  return {
+      [this] { scan_options.Run(OptionsMode::kRun); },
+      [this] { clean_up_options.Run(OptionsMode::kRun); },
+      [this] { virus_information.ShowVirusInformation(); },
+      [this] { set_up.Run(); },
+      [this] {
+        DosShell({machine, toolkit, config.CommandInterpreter, scan, capture,
+                  virus_list.CleanVirusRecord});
+      },
+  };
+}
 
 int Shell::Run() {
   try {
@@ -39,23 +78,17 @@ void Shell::Startup() {
   // 1. The run time and the text and graphics libraries are ready with the machine.
   // 2. The core start-up: exit handler, signature, command line and checks.
   CoreStartup();
-  // 3. Fonts and the graphics driver.
-  graphics.PrepareFonts(machine);
-  // 4. The mouse.
-  PushExitStep("mouse", [] {});
-  mouse.MouseInit(core.MouseDisabled);
-  // 5. The field utilities: no zones yet, and the search path read once.
-  PushExitStep("field utilities", [] {});
-  keys.ClearZones();
+  // 3. to 5. and 7. The screen toolkit: fonts and the graphics driver, the
+  // mouse, the field utilities without zones, the dialogs. None needs an exit
+  // step of its own.
+  toolkit.Start(core.MouseDisabled);
+  // 5. The search path, read once.
   SearchPath = machine.dos().GetEnv("PATH");
   // 6. Output capture: what the outside programs print goes to the output
   // window, and screen readers read the window's lines.
   PushExitStep("capture", [this] { capture.RestoreConsole(); });
   capture.SetView(&output_view);
   machine.SetScreenTextSource([this] { return capture.ScreenText(); });
-  // 7. The dialog module.
-  PushExitStep("dialogs", [] {});
-  dialogs.Startup();
   // 8. The configuration file; saving it from a menu shows its progress.
   config.SetSaveStatusDisplay([this] { ShowSaveStatus(); });
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
@@ -63,17 +96,20 @@ void Shell::Startup() {
   menu.StartupScreen();
   menu.TakeHotKeys();
   // 11. The unattended scan of core.AutoDrives.
-  if (!core.AutoDrives.empty()) UnattendedScan(*this);
+  if (!core.AutoDrives.empty()) {
+    UnattendedScan(machine, toolkit, config.Record, programs, core.AutoDrives, core.AutoQuit);
+  }
   // 12. The main menu.
   menu.Run();
 }
 
 void Shell::ShowSaveStatus() {
+  screen::Dialogs& dialogs = toolkit.dialogs;
   dialogs.ClearPanel();
   dialogs.ShowPanelLine(2, GetMessage(kMsgPanelWriting));
   dialogs.ShowPanelLine(3, GetMessage(kMsgPanelConfiguration));
   dialogs.ShowPanelLine(4, GetMessage(kMsgPanelFile));
-  graphics.ShowPanelIcon(machine, screen::kDiskettePicture);
+  toolkit.graphics.ShowPanelIcon(machine, screen::kDiskettePicture);
 }
 
 void Shell::CoreStartup() {
@@ -107,23 +143,23 @@ void Shell::EnvironmentChecks() {
     }
   }
   if (cl.ChosenPlace) {
-    buffer.Place = *cl.ChosenPlace;
-    if (buffer.Place == BufferPlace::kExpandedMemory) {
-      InitExpandedMemory(machine, buffer);
+    toolkit.buffer.Place = *cl.ChosenPlace;
+    if (toolkit.buffer.Place == BufferPlace::kExpandedMemory) {
+      InitExpandedMemory(machine, toolkit.buffer);
       // Forced expanded memory that is not there: choose as if nothing was forced.
-      if (!buffer.ExpandedReady) ChooseBufferPlace(machine, buffer);
-    } else if (buffer.Place == BufferPlace::kVideoMemory && EgaMemoryCode(machine) <= 1) {
+      if (!toolkit.buffer.ExpandedReady) ChooseBufferPlace(machine, toolkit.buffer);
+    } else if (toolkit.buffer.Place == BufferPlace::kVideoMemory && EgaMemoryCode(machine) <= 1) {
       // Forced display memory on an adapter without room beyond its pages: likewise.
-      ChooseBufferPlace(machine, buffer);
+      ChooseBufferPlace(machine, toolkit.buffer);
     }
   } else {
-    ChooseBufferPlace(machine, buffer);
+    ChooseBufferPlace(machine, toolkit.buffer);
   }
-  if (buffer.Place == BufferPlace::kSwapFile) {
+  if (toolkit.buffer.Place == BufferPlace::kSwapFile) {
     // Chained before the file exists, so that no end leaves it behind.
-    PushExitStep("swap file", [this] { RemoveSwapFile(machine, buffer); });
-    CreateSwapFile(machine, buffer);
-  } else if (buffer.Place == BufferPlace::kNone) {
+    PushExitStep("swap file", [this] { RemoveSwapFile(machine, toolkit.buffer); });
+    CreateSwapFile(machine, toolkit.buffer);
+  } else if (toolkit.buffer.Place == BufferPlace::kNone) {
     core.StartupFailures |= startup_failure::kVideoBuffer;
   }
 }
@@ -142,7 +178,7 @@ void Shell::ExitHandler() {
     line();
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
-    if (bits & kOverlay) line("Can't find program overlay file");
+    if (bits & kOverlay) line(shell_texts::kNoOverlay);
     if (bits & kAdapter) line(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
     if (bits & kDosVersion) line(GetMessage(kMsgDosVersionRequired));
     if (bits & kVideoBuffer) line(GetMessage(kMsgNoBufferMemory));
@@ -158,7 +194,7 @@ void Shell::ExitHandler() {
     failure_reported_ = true;
   }
   if (failure_reported_) machine.ExitReport(report);
-  ReleaseExpandedMemory(machine, buffer);
+  ReleaseExpandedMemory(machine, toolkit.buffer);
   // The run time's own steps print nothing more.
   termination = Termination{};
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The shell program: every module's state, the start-up steps in their fixed
-// order, and the end of every run through the exit steps.
+// The shell program and its composition root: it builds every part once, hands
+// each menu, dialog and action only the parts it needs, runs the start-up steps
+// in their fixed order, and ends every run through the exit steps. Nothing
+// below the shell sees the shell itself.
 
 #include <cstdint>
 #include <functional>
@@ -19,14 +21,7 @@
 #include "scan/output_view.h"
 #include "scan/outside_programs.h"
 #include "scan/scan_options_dialog.h"
-#include "screen/buffer_place.h"
-#include "screen/dialogs.h"
-#include "screen/graphics_screen.h"
-#include "screen/key_reader.h"
-#include "screen/logo.h"
-#include "screen/mouse_unit.h"
-#include "screen/screen_saver.h"
-#include "screen/windows.h"
+#include "screen/toolkit.h"
 #include "viruslist/virus_browser.h"
 #include "viruslist/virus_information.h"
 #include "viruslist/virus_storage.h"
@@ -70,39 +65,39 @@ class Shell {
   // exit steps. The exit code is 0 for a normal end, 1 after a failure report or
   // the run-time error screen, so that a script or a timer can tell them apart.
   int Run();
+  // The machine keeps no view of a shell that is gone.
+  ~Shell();
 
   pc::Machine& machine;
   pc::ExitChain ExitSteps;
 
-  // Module states, in the order the modules start.
+  // The parts, each built once on the parts above it (the order of the members
+  // is the order of the wiring).
   CoreState core;
-  BufferPlaceState buffer;
-  screen::GraphicsScreen graphics;
   std::string SearchPath;  // the field utilities' copy of PATH
   Config config;
   VirusListState virus_list;
   ConfigSettings settings{config};
-  screen::MouseUnit mouse{machine};
-  screen::WindowStore windows{machine, graphics, buffer};
-  screen::ScreenSaver saver{machine, graphics, mouse};
-  screen::KeyReader keys{machine, graphics, mouse, windows, saver, settings};
-  screen::Dialogs dialogs{machine, graphics, keys, settings};
-  screen::Logo logo{machine, graphics};
+  screen::Toolkit toolkit{machine, settings};
   Capture capture{machine};
-  GraphicsOutputView output_view{machine, graphics};
+  GraphicsOutputView output_view{machine, toolkit.graphics};
   ScanState scan;
-  VirusBrowser virus_browser{machine, graphics, keys, windows, dialogs, config, virus_list};
+  VirusBrowser virus_browser{machine,         toolkit.graphics, toolkit.keys, toolkit.windows,
+                             toolkit.dialogs, config,           virus_list};
   VirusInformation virus_information{
-      machine, graphics,   keys,          dialogs,
-      config,  virus_list, virus_browser, [this] { capture.RedrawOutput(); }};
-  OutsidePrograms programs{
-      machine, config, graphics, dialogs, capture, scan, virus_list.CleanVirusRecord};
-  OptionsDialogParts options_parts{machine, graphics, windows,      keys,
-                                   dialogs, config,   virus_browser};
+      machine, toolkit.graphics, toolkit.keys,  toolkit.dialogs,
+      config,  virus_list,       virus_browser, [this] { capture.RedrawOutput(); }};
+  OutsidePrograms programs{machine, config, toolkit.graphics,           toolkit.dialogs,
+                           capture, scan,   virus_list.CleanVirusRecord};
+  OptionsDialogParts options_parts{machine,         toolkit.graphics, toolkit.windows, toolkit.keys,
+                                   toolkit.dialogs, config,           virus_browser};
   ScanOptionsDialog scan_options{options_parts, programs, scan};
   CleanUpOptionsDialog clean_up_options{options_parts, programs, scan, virus_list.CleanVirusRecord};
-  MainMenu menu{*this};
-  SetUpMenu set_up{machine, graphics, keys, windows, dialogs, config, SetUpEntriesOfShell()};
+  SetUpMenu set_up{machine,         toolkit.graphics, toolkit.keys,
+                   toolkit.windows, toolkit.dialogs,  SetUpEntriesOfShell()};
+  MainMenu menu{MainMenuParts{machine, toolkit, config, virus_list.CleanVirusRecord, capture,
+                              output_view, programs, scan, core.AutoDrives, core.MasterValue},
+                MainMenuActionsOfShell()};
   Termination termination;
 
  private:
@@ -114,8 +109,9 @@ class Shell {
   void ShowSaveStatus();
   // Chains an exit step; a run-time error inside it is reported like any other.
   void PushExitStep(std::string name, std::function<void()> step);
-  // What the Set Up menu's entries run.
+  // What the Set Up menu's entries and the main menu's items run.
   SetUpEntries SetUpEntriesOfShell();
+  MainMenuActions MainMenuActionsOfShell();
 
   std::string program_path_;
   std::vector<std::string> params_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 #include "pc/cp437.h"
 
@@ -37,13 +38,12 @@ bool Holds(std::string_view line, std::string_view text) {
 
 Capture::Capture(pc::Machine& machine) : machine_(machine) {
   for (Text& line : lines_) line.fill(' ');
-  constexpr int kSection = 22;
-  found_text_ = Cut(GetMessage(kSection, 1), 10);
-  active_text_ = Cut(GetMessage(kSection, 2), 20);
-  in_text_ = Cut(" " + GetMessage(kSection, 3) + " ", 10);
-  help_text_ = Cut(GetMessage(kSection, 4), 20);
-  scanning_text_ = Cut(GetMessage(kSection, 5), 20);
-  break_text_ = Cut(GetMessage(kSection, 6), 2);
+  found_text_ = Cut(GetMessage(kMsgCaptureFound), 10);
+  active_text_ = Cut(GetMessage(kMsgCaptureActive), 20);
+  in_text_ = Cut(" " + GetMessage(kMsgCaptureIn) + " ", 10);
+  help_text_ = Cut(GetMessage(kMsgCaptureHelp), 20);
+  scanning_text_ = Cut(GetMessage(kMsgCaptureScanning), 20);
+  break_text_ = Cut(GetMessage(kMsgCaptureBreak), 2);
 }
 
 std::string_view Capture::Line(int row) const {

@@ -12,6 +12,8 @@ namespace korvane {
 
 inline constexpr int kCleanUpDialogRunX = 148;
 inline constexpr int kCleanUpDialogRunY = 12;
+inline constexpr int kCleanUpDialogSetUpX = 104;
+inline constexpr int kCleanUpDialogSetUpY = 40;
 
 class CleanUpOptionsDialog {
  public:
@@ -20,7 +22,8 @@ class CleanUpOptionsDialog {
                        VirusRecord& clean_virus)
       : parts_(parts), programs_(programs), scan_(scan), clean_virus_(clean_virus) {}
 
-  void Run(int x, int y);
+  // Opens the dialog at its place for `mode`.
+  void Run(OptionsMode mode);
 
  private:
   OptionsDialogParts parts_;

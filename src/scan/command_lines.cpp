@@ -1,13 +1,10 @@
 #include "scan/command_lines.h"
 
+#include "base/message_ids.h"
 #include "base/message_table.h"
 
 namespace korvane {
 namespace {
-
-constexpr int kScanSwitchWords = 0;
-constexpr int kCleanSwitchWords = 1;
-constexpr int kCaptions = 16;
 
 // Switch numbers (from 1) with a value or a rule of their own.
 namespace scan_switch {
@@ -57,7 +54,7 @@ ScanCall ScanCommandLine(const Config& config, std::string_view target) {
   call.local = r.LocalDrives.view().find(drive) != std::string_view::npos;
   call.program_dir = call.local ? config.ScanProgramDir : config.NetScanProgramDir;
   call.program_name = (call.local ? r.ScanProgram : r.NetScanProgram).str();
-  call.caption = GetMessage(kCaptions, call.local ? 10 : 11);
+  call.caption = GetMessage(call.local ? kMsgCaptionLocal : kMsgCaptionNetwork);
   call.report_wanted =
       ReportWanted(r.ScanSwitches[scan_switch::kReport - 1], r.ScanReportFile.view());
 
@@ -72,7 +69,7 @@ ScanCall ScanCommandLine(const Config& config, std::string_view target) {
     if (!set) continue;
     if (k == scan_switch::kMany && !call.local) continue;
     if (k == scan_switch::kUnattend && call.local) continue;
-    tail += Switch(kScanSwitchWords, k);
+    tail += Switch(kMsgScanSwitchWords, k);
     if (k == scan_switch::kOverlays && !r.ScanOverlayExtensions.empty()) {
       tail += " " + r.ScanOverlayExtensions.str();
     } else if (k == scan_switch::kReport && call.report_wanted) {
@@ -98,7 +95,7 @@ CleanCall CleanCommandLine(const Config& config, std::string_view target, std::s
   if (from_dialog) {
     for (std::size_t k = 1; k <= kCleanSwitchCount; ++k) {
       if (!flag(k)) continue;
-      tail += Switch(kCleanSwitchWords, k);
+      tail += Switch(kMsgCleanSwitchWords, k);
       if (k == clean_switch::kOverlays && !r.CleanOverlayExtensions.empty()) {
         tail += " " + r.CleanOverlayExtensions.str();
       } else if (k == clean_switch::kReport && call.report_wanted) {
@@ -107,11 +104,12 @@ CleanCall CleanCommandLine(const Config& config, std::string_view target, std::s
     }
   } else {
     // A queue run never scans memory and takes only the report and pause switches.
-    tail += Switch(kCleanSwitchWords, clean_switch::kNoMemory);
+    tail += Switch(kMsgCleanSwitchWords, clean_switch::kNoMemory);
     if (call.report_wanted) {
-      tail += Switch(kCleanSwitchWords, clean_switch::kReport) + " " + TempReportArgument(config);
+      tail +=
+          Switch(kMsgCleanSwitchWords, clean_switch::kReport) + " " + TempReportArgument(config);
     }
-    if (flag(clean_switch::kPause)) tail += Switch(kCleanSwitchWords, clean_switch::kPause);
+    if (flag(clean_switch::kPause)) tail += Switch(kMsgCleanSwitchWords, clean_switch::kPause);
   }
   return call;
 }

@@ -6,6 +6,8 @@
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -31,20 +33,43 @@ std::string NormalisePath(std::string_view typed) {
 }
 
 OptionsDialog::OptionsDialog(const OptionsDialogParts& parts, int x, int y,
-                             const OptionsLayout& layout, std::vector<OptionField> fields,
-                             bool run_mode)
-    : flags(fields.size() + 1),
-      texts(fields.size() + 1),
+                             const OptionsLayout& layout, std::span<const OptionRow> rows,
+                             OptionsMode mode)
+    : flags(rows.size() + 1),
+      texts(rows.size() + 1),
       parts_(parts),
       x_(x),
       y_(y),
       layout_(layout),
-      fields_(std::move(fields)),
-      run_mode_(run_mode) {}
+      rows_(rows),
+      mode_(mode) {
+  ConfigRecord& r = parts.config.Record;
+  for (std::size_t field = 1; field <= rows.size(); ++field) {
+    const OptionRow& row = rows[field - 1];
+    if (row.flag) flags[field] = row.flag(r);
+    if (row.text) texts[field] = row.text(r);
+  }
+}
+
+bool OptionsDialog::StoreRows(ConfigRecord& r) const {
+  bool changed = false;
+  for (std::size_t field = 1; field <= rows_.size(); ++field) {
+    const OptionRow& row = rows_[field - 1];
+    if (row.flag) {
+      changed = changed || flags[field] != static_cast<bool>(row.flag(r));
+      row.flag(r) = static_cast<bool>(flags[field]);
+    }
+    if (row.text && row.store_text) {
+      changed = changed || texts[field] != row.text(r);
+      row.store_text(r, texts[field]);
+    }
+  }
+  return changed;
+}
 
 int OptionsDialog::LastField() const {
-  const int last = static_cast<int>(fields_.size());
-  return run_mode_ ? last : last - 1;
+  const int last = static_cast<int>(rows_.size());
+  return run_mode() ? last : last - 1;
 }
 
 bool OptionsDialog::Reachable(int field) const {
@@ -53,7 +78,16 @@ bool OptionsDialog::Reachable(int field) const {
 
 bool OptionsDialog::Available(int field) const {
   if (!Reachable(field)) return false;
-  return !run_mode_ || !available || available(field);
+  if (!run_mode()) return true;
+  switch (FieldAt(field).reach) {
+    case OptionReach::kLocalDrive:
+      return local;
+    case OptionReach::kNetworkDrive:
+      return !local;
+    case OptionReach::kAnyDrive:
+      break;
+  }
+  return true;
 }
 
 void OptionsDialog::DrawOkCancelTexts(int style) {
@@ -67,14 +101,14 @@ void OptionsDialog::DrawOkCancelTexts(int style) {
 void OptionsDialog::DrawField(int field, bool current) {
   GraphicsScreen& g = parts_.graphics;
   pc::Machine& m = parts_.machine;
-  const OptionField& f = FieldAt(field);
+  const OptionRow& f = FieldAt(field);
   const int vx = ValueX();
   const int y = RowY(field);
   const bool open = Available(field);
   const int style = !open ? kDimmed : current ? kHighlight : kNormal;
   // The mark beside the current value.
   g.DrawLine(m, vx - 1, y, vx - 1, y + 7, current ? g.HighlightColours().bg : kDialogBackColour);
-  const std::string label = GetMessage(layout_.window == kScanOptionsWindow ? 4 : 5, field);
+  const std::string label = GetMessage(layout_.label_section, field);
   if (!Reachable(field)) {
     // Set-up mode: the drive box and the path are shown but cannot be reached.
     if (f.kind == OptionKind::kPath) {
@@ -111,7 +145,7 @@ void OptionsDialog::DrawField(int field, bool current) {
 }
 
 void OptionsDialog::DrawAll() {
-  for (int field = 1; field <= static_cast<int>(fields_.size()); ++field) DrawField(field, false);
+  for (int field = 1; field <= static_cast<int>(rows_.size()); ++field) DrawField(field, false);
 }
 
 void OptionsDialog::RegisterZones() {
@@ -134,47 +168,47 @@ int OptionsDialog::Step(int field, int direction) const {
   return text::ClampIntoRange(next, FirstField(), LastField());
 }
 
-bool OptionsDialog::Act(int field) {
-  const OptionField& f = FieldAt(field);
-  KeyReader& keys = parts_.keys;
+OptionsDialog::Acted OptionsDialog::Act(int field, KeyCodeValue key) {
+  const OptionRow& f = FieldAt(field);
   const int y = RowY(field);
-  const auto continues = [&](bool down_too) {
-    const KeyCodeValue code = keys.KeyCode;
+  // The key that ended an editor: Up, (Down,) or a click on a field carry on.
+  const auto continues = [](KeyCodeValue code, bool down_too) {
     return code == kcUp || (down_too && code == kcDown) || ItemOfKeyCode(code) > 0;
   };
   switch (f.kind) {
     case OptionKind::kDrive: {
-      drive = parts_.dialogs.PickDrive(ValueX(), y, drive);
+      const PickedDrive picked = parts_.dialogs.PickDrive(ValueX(), y, drive);
+      drive = picked.drive;
       local = parts_.config.Record.LocalDrives.view().find(drive) != std::string_view::npos;
       DrawAll();
-      const KeyCodeValue code = keys.KeyCode;
-      return code == kcDown || ItemOfKeyCode(code) > 0;
+      return {picked.key, picked.key == kcDown || ItemOfKeyCode(picked.key) > 0};
     }
     case OptionKind::kFlag:
       flags[static_cast<std::size_t>(field)] = !flags[static_cast<std::size_t>(field)];
-      return false;
+      return {key, false};
     case OptionKind::kText: {
       std::string& value = texts[static_cast<std::size_t>(field)];
-      value = parts_.dialogs.EditField(ValueX(), y, f.capacity, kVisible, kOptionTextChars,
-                                       FieldExitKeysMouse, value, kNormal);
-      return continues(true);
+      EditedText edited = parts_.dialogs.EditField(
+          ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal);
+      value = std::move(edited.text);
+      return {edited.key, continues(edited.key, true)};
     }
     case OptionKind::kPath: {
       std::string& value = texts[static_cast<std::size_t>(field)];
-      value = NormalisePath(parts_.dialogs.EditField(
-          ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal));
-      if (store_path) store_path(field, value);
-      return continues(false);
+      const EditedText edited = parts_.dialogs.EditField(
+          ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal);
+      value = NormalisePath(edited.text);
+      if (store_path) store_path(value);
+      return {edited.key, continues(edited.key, false)};
     }
     case OptionKind::kVirus:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
-      parts_.browser.BrowseVirusList(x_, y_ + 70, virus);
+      parts_.browser.PickVirus(x_, y_ + 70, virus);
       DrawOkCancelTexts(kNormal);
-      keys.KeyCode = kcNone;
-      return false;
+      return {kcNone, false};
   }
-  return false;
+  return {key, false};
 }
 
 bool OptionsDialog::Run() {
@@ -187,11 +221,11 @@ bool OptionsDialog::Run() {
   do {
     DrawField(field, true);
     RegisterZones();
-    if (!pending) keys.ReadKeyShowingState();
+    // A key that ended a field's editor and is to be acted on is not read again.
+    if (!pending) code = keys.ReadKeyShowingState().code;
     keys.ClearZones();
     pending = false;
     DrawField(field, false);
-    code = keys.KeyCode;
     bool act = code == kcEnter;
     if (code == kcUp || code == kcDown) {
       field = Step(field, code == kcUp ? -1 : 1);
@@ -200,13 +234,14 @@ bool OptionsDialog::Run() {
         field = n;
         act = true;
       } else {
-        keys.KeyCode = code = kcNone;
+        code = kcNone;
       }
     }
     if (act) {
-      pending = Act(field);
+      const Acted acted = Act(field, code);
+      pending = acted.pending;
+      code = acted.key;
       DrawField(field, false);
-      code = keys.KeyCode;
     }
   } while (code != kcEsc && code != kcF10);
   parts_.windows.CloseWindow(x_, y_, layout_.window);

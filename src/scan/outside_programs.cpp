@@ -17,8 +17,6 @@ using screen::kNoPicture;
 using screen::kPrescriptionPicture;
 using screen::kSkullPicture;
 
-constexpr int kPanelTexts = 16;
-
 bool IsControlCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F;
@@ -109,7 +107,7 @@ void OutsidePrograms::RunScanner(std::string_view target) {
   if (!r.AutoCleanUp) {
     dialogs.ClearPanel();
     for (int line = 1; line <= 3; ++line)
-      dialogs.ShowPanelLine(line, GetMessage(kPanelTexts, line));
+      dialogs.ShowPanelLine(line, GetMessage(kMsgPanelTexts, line));
     graphics_.ShowPanelIcon(machine_, kSkullPicture);
     // No keeps the queue for the next quick key to offer.
     if (!dialogs.AskYesNo(514, 68, true)) return;

@@ -17,6 +17,8 @@
 #include "screen/windows.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
@@ -35,27 +37,6 @@ enum Field : int {
   kSaverField = 11,
 };
 constexpr int kFieldCount = 11;
-constexpr int kValueX = 416;
-constexpr int kShownWidth = 20;
-constexpr int kOkCancelX = kProgramSetupX + 428;
-constexpr int kOkCancelY = kProgramSetupY + 69;
-
-// Every printable character but the lower-case letters (typed letters come in
-// upper case).
-constexpr std::array<char, 69> BuildNameChars() {
-  std::array<char, 69> chars{};
-  std::size_t n = 0;
-  for (char c = ' '; c <= '~'; ++c) {
-    if (c < 'a' || c > 'z') chars[n++] = c;
-  }
-  return chars;
-}
-constexpr std::array<char, 69> kNameCharArray = BuildNameChars();
-constexpr std::string_view kNameChars(kNameCharArray.data(), kNameCharArray.size());
-
-int RowY(int field) {
-  return kProgramSetupY + 8 * field - 4;
-}
 
 // The dialog's working copies.
 struct Working {
@@ -65,6 +46,83 @@ struct Working {
   int color = 0;
   int saver = 0;
 };
+
+// What a changed value does on F10: marks the configuration changed, moves
+// the programs (they are sought again), or neither (the lock).
+enum class Effect { kChanges, kMovesPrograms, kQuiet };
+
+// A field's value between the record and the working copies.
+struct ValueAccess {
+  void (*load)(Working&, const ConfigRecord&);
+  bool (*differs)(const Working&, const ConfigRecord&);
+  void (*store)(const Working&, ConfigRecord&, std::uint32_t seed);
+};
+template <auto W, auto R>
+constexpr ValueAccess TextValue() {
+  return {[](Working& w, const ConfigRecord& r) { w.*W = (r.*R).str(); },
+          [](const Working& w, const ConfigRecord& r) { return w.*W != (r.*R).view(); },
+          [](const Working& w, ConfigRecord& r, std::uint32_t) { r.*R = w.*W; }};
+}
+template <auto W, auto R>
+constexpr ValueAccess NumberValue() {
+  return {[](Working& w, const ConfigRecord& r) { w.*W = r.*R; },
+          [](const Working& w, const ConfigRecord& r) { return w.*W != r.*R; },
+          [](const Working& w, ConfigRecord& r, std::uint32_t) {
+            r.*R = static_cast<std::uint16_t>(w.*W);
+          }};
+}
+constexpr ValueAccess kLockValue = {
+    [](Working& w, const ConfigRecord& r) { w.locked = r.OptionsLocked; },
+    [](const Working& w, const ConfigRecord& r) { return w.locked != r.OptionsLocked; },
+    [](const Working& w, ConfigRecord& r, std::uint32_t) { r.OptionsLocked = w.locked; }};
+// Kept scrambled: compared in the clear, scrambled anew with every store.
+constexpr ValueAccess kPasswordValue = {
+    [](Working& w, const ConfigRecord& r) { w.password = text::DecodePassword(r.Password.view()); },
+    [](const Working& w, const ConfigRecord& r) {
+      return w.password != text::DecodePassword(r.Password.view());
+    },
+    [](const Working& w, ConfigRecord& r, std::uint32_t seed) {
+      r.Password = text::EncodePassword(w.password, seed);
+    }};
+
+// One row per field, in screen order (the label is the item of the same
+// number): how many characters its editor takes and shows, how wide its click
+// zone is, what a change does, and the record's value behind it. The zones of
+// the quick keys and the minutes are as wide as their values, so that they
+// stay clear of the buttons beside them.
+struct SetupRow {
+  int capacity;    // characters the editor takes; 0: not edited as text
+  int visible;     // characters shown while editing
+  int zone_chars;  // width of the click zone; 0: no zone (shown only)
+  Effect effect;
+  ValueAccess value;
+};
+constexpr std::array<SetupRow, kFieldCount> kRows = {{
+    {40, 20, 20, Effect::kMovesPrograms, TextValue<&Working::dir, &ConfigRecord::ProgramDir>()},
+    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::scan, &ConfigRecord::ScanProgram>()},
+    {12, 12, 20, Effect::kMovesPrograms,
+     TextValue<&Working::net_scan, &ConfigRecord::NetScanProgram>()},
+    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::clean, &ConfigRecord::CleanProgram>()},
+    {10, 10, 20, Effect::kChanges, kPasswordValue},
+    {0, 0, 20, Effect::kQuiet, kLockValue},
+    {26, 20, 20, Effect::kChanges, TextValue<&Working::local, &ConfigRecord::LocalDrives>()},
+    {26, 20, 20, Effect::kChanges, TextValue<&Working::network, &ConfigRecord::NetworkDrives>()},
+    {4, 4, 4, Effect::kChanges, TextValue<&Working::quick, &ConfigRecord::QuickKeyDrives>()},
+    {0, 0, 0, Effect::kChanges, NumberValue<&Working::color, &ConfigRecord::ColorSetting>()},
+    {2, 2, 2, Effect::kChanges, NumberValue<&Working::saver, &ConfigRecord::SaverMinutes>()},
+}};
+const SetupRow& Row(int field) {
+  return kRows[static_cast<std::size_t>(field - 1)];
+}
+
+constexpr int kValueX = 416;
+constexpr int kShownWidth = 20;
+constexpr int kOkCancelX = kProgramSetupX + 428;
+constexpr int kOkCancelY = kProgramSetupY + 69;
+
+int RowY(int field) {
+  return kProgramSetupY + 8 * field - 4;
+}
 
 class SetupFields {
  public:
@@ -77,8 +135,8 @@ class SetupFields {
 
  private:
   std::string Shown(int field) const;
-  std::string EditText(int field, int capacity, int visible, std::string_view chars,
-                       const std::string& initial, bool masked = false);
+  std::string EditText(int field, std::string_view chars, const std::string& initial,
+                       bool masked = false);
   KeyCodeValue EditLock();
 
   pc::Machine& m_;
@@ -86,6 +144,7 @@ class SetupFields {
   KeyReader& keys_;
   Dialogs& dialogs_;
   Working& w_;
+  KeyCodeValue ended_ = kcNone;  // the key that ended the last editor
 };
 
 // Each value padded to the width it can take, so a shorter value covers the
@@ -132,18 +191,20 @@ void SetupFields::DrawValue(int field, int style) {
   g_.DrawText(m_, kValueX, RowY(field), Shown(field), style);
 }
 
-std::string SetupFields::EditText(int field, int capacity, int visible, std::string_view chars,
-                                  const std::string& initial, bool masked) {
-  return dialogs_.EditField(kValueX, RowY(field), capacity, visible, chars, FieldExitKeysMouse,
-                            initial, 0, masked);
+std::string SetupFields::EditText(int field, std::string_view chars, const std::string& initial,
+                                  bool masked) {
+  EditedText edited =
+      dialogs_.EditField(kValueX, RowY(field), Row(field).capacity, Row(field).visible, chars,
+                         FieldExitKeysMouse, initial, 0, masked);
+  ended_ = edited.key;
+  return std::move(edited.text);
 }
 
 KeyCodeValue SetupFields::EditLock() {
   const auto lock_click = static_cast<KeyCodeValue>(kcItem1 + kLockField - 1);
   while (true) {
     DrawValue(kLockField, 1);
-    keys_.ReadKeyShowingState();
-    const KeyCodeValue code = keys_.KeyCode;
+    const KeyCodeValue code = keys_.ReadKeyShowingState().code;
     if (code == kcEnter || code == lock_click) {
       // The lock needs a password to open it again.
       if (!w_.password.empty()) w_.locked = !w_.locked;
@@ -158,22 +219,22 @@ KeyCodeValue SetupFields::EditLock() {
 KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
   switch (field) {
     case kDirField: {
-      const std::string dir = NormaliseProgramDir(EditText(field, 40, 20, kNameChars, w_.dir));
+      const std::string dir = NormaliseProgramDir(EditText(field, text::NameChars(), w_.dir));
       // A folder that holds nothing (or is not there) is not taken.
       if (text::DirectoryHasFiles(dos, dir)) w_.dir = dir;
       break;
     }
     case kScanNameField:
-      w_.scan = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.scan));
+      w_.scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.scan));
       break;
     case kNetScanNameField:
-      w_.net_scan = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.net_scan));
+      w_.net_scan = NormaliseProgramName(EditText(field, text::NameChars(), w_.net_scan));
       break;
     case kCleanNameField:
-      w_.clean = NormaliseProgramName(EditText(field, 12, 12, kNameChars, w_.clean));
+      w_.clean = NormaliseProgramName(EditText(field, text::NameChars(), w_.clean));
       break;
     case kPasswordField: {
-      std::string typed = EditText(field, 10, 10, kNameChars, w_.password, true);
+      std::string typed = EditText(field, text::NameChars(), w_.password, true);
       std::erase(typed, ' ');
       w_.password = typed;
       if (w_.password.empty()) {
@@ -185,28 +246,28 @@ KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
     case kLockField:
       return EditLock();
     case kLocalField:
-      w_.local =
-          text::SortedLetters(EditText(field, 26, 20, text::LettersNotIn(w_.network), w_.local));
+      w_.local = text::SortedLetters(EditText(field, text::LettersNotIn(w_.network), w_.local));
       break;
     case kNetworkField:
-      w_.network =
-          text::SortedLetters(EditText(field, 26, 20, text::LettersNotIn(w_.local), w_.network));
+      w_.network = text::SortedLetters(EditText(field, text::LettersNotIn(w_.local), w_.network));
       break;
     case kQuickKeyField:
-      w_.quick =
-          text::PadRight(text::SortedLetters(EditText(
-                             field, 4, 4, text::SortedLetters(w_.local + w_.network), w_.quick)),
-                         4);
+      w_.quick = text::PadRight(text::SortedLetters(EditText(
+                                    field, text::SortedLetters(w_.local + w_.network), w_.quick)),
+                                4);
       break;
-    case kSaverField:
-      w_.saver =
-          dialogs_.EditNumber(kValueX, RowY(field), 2, 0, 60, FieldExitKeysMouse, w_.saver, 0);
+    case kSaverField: {
+      const EditedNumber edited = dialogs_.EditNumber(kValueX, RowY(field), Row(field).capacity, 0,
+                                                      60, FieldExitKeysMouse, w_.saver, 0);
+      w_.saver = edited.value;
+      ended_ = edited.key;
       break;
+    }
     default:
       break;
   }
   DrawValue(field, 0);
-  return keys_.KeyCode;
+  return ended_;
 }
 
 }  // namespace
@@ -214,24 +275,14 @@ KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
 void ProgramSetupDialog::Run() {
   ConfigRecord& r = config_.Record;
   Working w;
-  w.dir = r.ProgramDir.str();
-  w.scan = r.ScanProgram.str();
-  w.net_scan = r.NetScanProgram.str();
-  w.clean = r.CleanProgram.str();
-  w.password = text::DecodePassword(r.Password.view());
-  w.locked = r.OptionsLocked;
-  w.local = r.LocalDrives.str();
-  w.network = r.NetworkDrives.str();
-  w.quick = r.QuickKeyDrives.str();
-  w.color = r.ColorSetting;
-  w.saver = r.SaverMinutes;
+  for (const SetupRow& row : kRows) row.value.load(w, r);
 
   windows_.OpenWindow(kProgramSetupX, kProgramSetupY, kProgramSetUpWindow, true);
   SetupFields fields(machine_, graphics_, keys_, dialogs_, w);
   for (int f = 1; f <= kFieldCount; ++f) fields.DrawValue(f, 0);
   for (int f = 1; f <= kFieldCount; ++f) {
-    if (f == kColorField) continue;
-    keys_.AddZone(kValueX, RowY(f), kValueX + 8 * kShownWidth - 1, RowY(f) + 7, 0,
+    if (Row(f).zone_chars == 0) continue;
+    keys_.AddZone(kValueX, RowY(f), kValueX + 8 * Row(f).zone_chars - 1, RowY(f) + 7, 0,
                   static_cast<KeyCodeValue>(kcItem1 + f - 1));
   }
   keys_.AddZone(kOkCancelX, kOkCancelY, kOkCancelX + 103, kOkCancelY + 11, 0, kcF10);
@@ -255,28 +306,16 @@ void ProgramSetupDialog::Run() {
   keys_.ClearZones();
 
   if (code == kcF10) {
-    if (!config_.ConfigChanged) {
-      config_.ConfigChanged = w.local != r.LocalDrives.view() ||
-                              w.network != r.NetworkDrives.view() ||
-                              w.quick != r.QuickKeyDrives.view() ||
-                              w.password != text::DecodePassword(r.Password.view()) ||
-                              w.color != r.ColorSetting || w.saver != r.SaverMinutes;
+    bool changed = false;
+    bool programs_moved = false;
+    for (const SetupRow& row : kRows) {
+      if (!row.value.differs(w, r)) continue;
+      changed = changed || row.effect == Effect::kChanges;
+      programs_moved = programs_moved || row.effect == Effect::kMovesPrograms;
     }
-    const bool programs_moved = w.dir != r.ProgramDir.view() || w.scan != r.ScanProgram.view() ||
-                                w.net_scan != r.NetScanProgram.view() ||
-                                w.clean != r.CleanProgram.view();
-    r.ProgramDir = w.dir;
-    r.ScanProgram = w.scan;
-    r.NetScanProgram = w.net_scan;
-    r.CleanProgram = w.clean;
+    if (changed) config_.ConfigChanged = true;
     const auto seed = static_cast<std::uint32_t>(keys_.TimeOfDaySeconds() * 100);
-    r.Password = text::EncodePassword(w.password, seed);
-    r.OptionsLocked = w.locked;
-    r.LocalDrives = w.local;
-    r.NetworkDrives = w.network;
-    r.QuickKeyDrives = w.quick;
-    r.ColorSetting = static_cast<std::uint16_t>(w.color);
-    r.SaverMinutes = static_cast<std::uint16_t>(w.saver);
+    for (const SetupRow& row : kRows) row.value.store(w, r, seed);
     config_.SaverDelay = r.SaverMinutes;
     if (programs_moved) {
       config_.LocatePrograms(search_path_);
@@ -284,7 +323,6 @@ void ProgramSetupDialog::Run() {
     }
   }
   windows_.CloseWindow(kProgramSetupX, kProgramSetupY, kProgramSetUpWindow);
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

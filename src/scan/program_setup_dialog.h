@@ -38,8 +38,7 @@ class ProgramSetupDialog {
         config_(config),
         search_path_(search_path) {}
 
-  // Opens the window, runs the field loop, stores on F10; KeyCode is kcNone
-  // afterwards.
+  // Opens the window, runs the field loop, stores on F10.
   void Run();
 
  private:

@@ -11,13 +11,16 @@ namespace korvane {
 
 inline constexpr int kScanDialogRunX = 12;
 inline constexpr int kScanDialogRunY = 12;
+inline constexpr int kScanDialogSetUpX = 80;
+inline constexpr int kScanDialogSetUpY = 12;
 
 class ScanOptionsDialog {
  public:
   ScanOptionsDialog(const OptionsDialogParts& parts, OutsidePrograms& programs, ScanState& scan)
       : parts_(parts), programs_(programs), scan_(scan) {}
 
-  void Run(int x, int y);
+  // Opens the dialog at its place for `mode`.
+  void Run(OptionsMode mode);
 
  private:
   OptionsDialogParts parts_;

@@ -25,6 +25,22 @@ namespace korvane::screen {
 class GraphicsScreen;
 class KeyReader;
 
+// What a field's editor gives back: the text, and the key that ended it.
+struct EditedText {
+  std::string text;
+  keys::KeyCodeValue key = keys::kcNone;
+};
+struct EditedNumber {
+  int value = 0;
+  keys::KeyCodeValue key = keys::kcNone;
+};
+// The drive picked, and the key that ended the picker (a typed letter ends it
+// as Enter).
+struct PickedDrive {
+  char drive = 0;
+  keys::KeyCodeValue key = keys::kcNone;
+};
+
 // x of the six main menu titles on the menu bar.
 inline constexpr std::array<int, 6> kMenuTitleX = {20, 156, 244, 356, 436, 532};
 
@@ -57,8 +73,8 @@ class Dialogs {
   // with its hot letter underlined.
   void DrawMenuTitle(int item, bool selected);
   // The four quick-key boxes; a box without a drive, or every box with
-  // `all_grey`, is greyed; `running` (kcF1..kcF4) marks that box in red.
-  void DrawQuickKeys(bool all_grey, KeyCodeValue running = kcNone);
+  // `all_grey`, is greyed; `running` (F1..F4) marks that box in red.
+  void DrawQuickKeys(bool all_grey, keys::KeyCodeValue running = keys::kcNone);
   void ShowStatus(std::string_view text);
   void ClearPanel();
   // Panel line n (at y = 8n + 31), trimmed and centred, black on white.
@@ -84,8 +100,7 @@ class Dialogs {
   // Yes at (x, y), No 56 pixels right of it; true for Yes. Esc is ignored.
   bool AskYesNo(int x, int y, bool default_yes);
   // One of the local and network drive letters, in a strip of five at (x, y).
-  // KeyCode tells how it ended (a typed letter ends it as kcEnter).
-  char PickDrive(int x, int y, char current);
+  PickedDrive PickDrive(int x, int y, char current);
   // The resting look of a one-character field: 40 x 7 with the character in the
   // middle; styles 2 and 3 hatched (not selectable).
   void DrawValueBox(int x, int y, char ch, int style);
@@ -93,16 +108,21 @@ class Dialogs {
   // Fields.
   // Edits up to `max_length` characters, `visible_length` of them shown; only
   // `allowed_chars` can be typed (upper-cased first when that list has no
-  // lower-case letters). Ends on Enter or a KeyCode in `exit_keys`; returns the
-  // text without trailing blanks. A `masked` field shows an "X" for every
-  // character, never the text.
-  std::string EditField(int x, int y, int max_length, int visible_length,
-                        std::string_view allowed_chars, const KeySet& exit_keys,
-                        std::string_view initial, int style, bool masked = false);
+  // lower-case letters). Ends on Enter or a key code in `exit_keys`; the text
+  // comes back without trailing blanks. A `masked` field shows an "X" for
+  // every character, never the text.
+  EditedText EditField(int x, int y, int max_length, int visible_length,
+                       std::string_view allowed_chars, const keys::KeySet& exit_keys,
+                       std::string_view initial, int style, bool masked = false);
+  // The masked field as a prompt shows it: an empty field, an "X" per
+  // character and a "_" behind them on white cleared up to `clear_to_x`;
+  // Left rubs out as Backspace does. Ends on Enter or Esc.
+  EditedText EditMaskedPrompt(int x, int y, int max_length, int clear_to_x,
+                              std::string_view allowed_chars);
   // A field of `width` characters (1..6, else 6) for a number within low..high;
   // anything else keeps `initial`.
-  int EditNumber(int x, int y, int width, int low, int high, const KeySet& exit_keys, int initial,
-                 int style);
+  EditedNumber EditNumber(int x, int y, int width, int low, int high, const keys::KeySet& exit_keys,
+                          int initial, int style);
 
   // The field editor's mode, kept from one field to the next.
   bool InsertMode = true;

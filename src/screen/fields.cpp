@@ -11,6 +11,8 @@
 #include "screen/key_reader.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 // A whole decimal integer with an optional minus sign.
@@ -23,9 +25,9 @@ bool ParseInteger(std::string_view text, int& value) {
 
 }  // namespace
 
-std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
-                               std::string_view allowed_chars, const KeySet& exit_keys,
-                               std::string_view initial, int style, bool masked) {
+EditedText Dialogs::EditField(int x, int y, int max_length, int visible_length,
+                              std::string_view allowed_chars, const KeySet& exit_keys,
+                              std::string_view initial, int style, bool masked) {
   GraphicsScreen& g = graphics_;
   max_length = std::max(max_length, 1);
   visible_length = std::clamp(visible_length, 1, max_length);
@@ -40,29 +42,56 @@ std::string Dialogs::EditField(int x, int y, int max_length, int visible_length,
     }
     return out;
   };
+  Key key;
   while (true) {
     g.DrawText(machine_, x, y, shown(editor.Shown(), editor.FirstShown()), style);
     g.DrawTextCursor(machine_, x + 8 * static_cast<int>(editor.CursorColumn()), y, InsertMode);
-    const std::uint8_t ch = keys_.ReadKeyCode();
-    const KeyCodeValue code = keys_.KeyCode;
-    editor.Take(ch, code, InsertMode);
-    if (ch == 13 || exit_keys.Contains(code)) break;
+    key = keys_.ReadKey();
+    editor.Take(key.ch, key.code, InsertMode);
+    if (key.ch == 13 || exit_keys.Contains(key.code)) break;
   }
   g.DrawText(machine_, x, y, shown(std::string_view(editor.Buffer()).substr(0, visible), 1), style);
-  return editor.Text();
+  return {editor.Text(), key.code};
 }
 
-int Dialogs::EditNumber(int x, int y, int width, int low, int high, const KeySet& exit_keys,
-                        int initial, int style) {
+EditedText Dialogs::EditMaskedPrompt(int x, int y, int max_length, int clear_to_x,
+                                     std::string_view allowed_chars) {
+  GraphicsScreen& g = graphics_;
+  const auto capacity = static_cast<std::size_t>(std::max(max_length, 1));
+  // One place more than the text takes, so that the cursor can stand behind a
+  // full text and Backspace rubs out its last character.
+  LineEditor editor(capacity + 1, capacity + 1, allowed_chars, "");
+  bool insert = true;
+  Key key;
+  do {
+    const auto typed = static_cast<int>(editor.CursorColumn());
+    g.FillBar(machine_, x + 8 * typed, y, clear_to_x, y + 7, 15);
+    // Only one "X" per character is ever shown, and the "_" behind them.
+    g.DrawText(machine_, x, y, std::string(static_cast<std::size_t>(typed), 'X') + "_", 0);
+    key = keys_.ReadKeyShowingState();
+    // The cursor stays at the end: Left rubs out as Backspace does, and the
+    // keys that move it are not taken.
+    if (key.code == kcBackspace || key.code == kcLeft) {
+      editor.Take(8, kcBackspace, insert);
+    } else if (key.ch >= ' ' && editor.CursorColumn() < capacity) {
+      editor.Take(key.ch, key.code, insert);
+    }
+  } while (key.code != kcEnter && key.code != kcEsc);
+  return {editor.Text(), key.code};
+}
+
+EditedNumber Dialogs::EditNumber(int x, int y, int width, int low, int high,
+                                 const KeySet& exit_keys, int initial, int style) {
   if (width < 1 || width > 6) width = 6;
   if (high < low) std::swap(low, high);
   const std::string text =
       text::PadRight(text::IntToText(initial, 0), static_cast<std::size_t>(width));
-  const std::string typed =
-      text::Trim(EditField(x, y, width, width, "-0123456789", exit_keys, text, style));
+  const EditedText typed = EditField(x, y, width, width, "-0123456789", exit_keys, text, style);
   int value = 0;
-  if (!ParseInteger(typed, value) || value < low || value > high) return initial;
-  return value;
+  if (!ParseInteger(text::Trim(typed.text), value) || value < low || value > high) {
+    return {initial, typed.key};
+  }
+  return {value, typed.key};
 }
 
 }  // namespace korvane::screen

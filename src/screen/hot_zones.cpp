@@ -1,6 +1,8 @@
 #include "screen/hot_zones.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 HotZone MakeZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code) {

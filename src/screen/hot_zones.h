@@ -15,27 +15,28 @@ namespace korvane::screen {
 struct HotZone {
   std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inclusive pixel bounds
   std::uint8_t ch = 0;                          // the character the reader returns
-  KeyCodeValue code = kcNone;                   // the KeyCode it sets
+  keys::KeyCodeValue code = keys::kcNone;       // the key code it gives
 };
 
-// What a click produced: the character and the KeyCode.
+// What a click produced: the character and the key code.
 struct ZoneHit {
   std::uint8_t ch = 0;
-  KeyCodeValue code = kcNone;
+  keys::KeyCodeValue code = keys::kcNone;
 };
 
 class ZoneTable {
  public:
   static constexpr std::size_t kMaxZones = 30;
-  // A rectangle that holds no point: every click outside the zones gives 0, kcNone.
-  static constexpr HotZone kOutsideReset = {0, 0, -1, -1, 0, kcNone};
+  // A rectangle that holds no point: every click outside the zones gives 0 and no code.
+  static constexpr HotZone kOutsideReset = {0, 0, -1, -1, 0, keys::kcNone};
 
   // Appends a zone; one beyond the 30th is dropped.
-  void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
+  void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, keys::KeyCodeValue code);
   // Rows of `row_height` from y1 down, one per code first..last (at least one),
   // each with character 0.
-  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first, KeyCodeValue last);
-  void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
+  void AddZoneColumn(int x1, int y1, int x2, int row_height, keys::KeyCodeValue first,
+                     keys::KeyCodeValue last);
+  void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, keys::KeyCodeValue code);
   void ClearZones();
 
   std::size_t Count() const { return count_; }

@@ -9,6 +9,8 @@
 #include "screen/windows.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 constexpr std::uint8_t kLockChar = 0;
 constexpr std::uint8_t kChangedChar = 15;
@@ -16,7 +18,7 @@ constexpr std::uint8_t kBlank = ' ';
 constexpr pc::Millis kMillisPerMinute = 60000;
 }  // namespace
 
-std::uint8_t KeyReader::ReadKeyCode() {
+keys::Key KeyReader::ReadKey() {
   pc::Clock& clock = machine_.clock();
   pc::Keyboard& keyboard = machine_.keyboard();
   // The idle deadline runs on the monotonic clock, so a wait across midnight
@@ -47,20 +49,13 @@ std::uint8_t KeyReader::ReadKeyCode() {
     machine_.WaitForInput(idle_until + 1);
   }
   mouse_.HideMouse();
-  if (!hit) return TakeKey();
-  KeyCode = hit->code;
+  if (!hit) return DecodeKeyWord(machine_.keyboard().Read());
   // The click counts once; wait for the button to be let go.
   while (mouse_.ReadMouse()) machine_.WaitForInput();
-  return hit->ch;
+  return {hit->ch, hit->code};
 }
 
-std::uint8_t KeyReader::TakeKey() {
-  const DecodedKey key = DecodeKeyWord(machine_.keyboard().Read());
-  KeyCode = key.code;
-  return key.ch;
-}
-
-std::uint8_t KeyReader::ReadKeyShowingState() {
+keys::Key KeyReader::ReadKeyShowingState() {
   graphics_.SaveColours();
   graphics_.SetNormalColours(15, 1);
   const bool changed = settings_.ConfigChanged();
@@ -77,9 +72,9 @@ std::uint8_t KeyReader::ReadKeyShowingState() {
   }
   shown_changed_ = changed;
   shown_locked_ = locked;
-  const std::uint8_t ch = ReadKeyCode();
+  const keys::Key key = ReadKey();
   graphics_.RestoreColours();
-  return ch;
+  return key;
 }
 
 void KeyReader::AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code) {

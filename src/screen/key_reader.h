@@ -1,6 +1,6 @@
 #pragma once
-// The one reader behind every wait for input: a key or a click becomes a
-// character (returned) and a KeyCode (kept for the caller to inspect). Clicks are
+// The one reader behind every wait for input: a key or a click becomes a key
+// (its character and its code), returned to the caller as a value. Clicks are
 // mapped through the hot zones the current dialog registered. While it waits the
 // mouse pointer shows, and after the configured idle time the screen saver runs.
 
@@ -32,19 +32,17 @@ class KeyReader {
         saver_(saver),
         settings_(settings) {}
 
-  // Set by every read; dialogs set kcNone when they close.
-  KeyCodeValue KeyCode = kcNone;
-
-  // Waits for a key or a click; returns the character (0 for an extended key, the
-  // zone's character for a click). Runs the screen saver while idle.
-  std::uint8_t ReadKeyCode();
-  // Refreshes the title-bar indicators, then reads as ReadKeyCode.
-  std::uint8_t ReadKeyShowingState();
+  // Waits for a key or a click: the character is 0 for an extended key, the
+  // zone's character for a click. Runs the screen saver while idle.
+  keys::Key ReadKey();
+  // Refreshes the title-bar indicators, then reads as ReadKey.
+  keys::Key ReadKeyShowingState();
 
   // Hot zones; ignored without a mouse.
-  void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
-  void AddZoneColumn(int x1, int y1, int x2, int row_height, KeyCodeValue first, KeyCodeValue last);
-  void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, KeyCodeValue code);
+  void AddZone(int x1, int y1, int x2, int y2, std::uint8_t ch, keys::KeyCodeValue code);
+  void AddZoneColumn(int x1, int y1, int x2, int row_height, keys::KeyCodeValue first,
+                     keys::KeyCodeValue last);
+  void SetOutsideZone(int x1, int y1, int x2, int y2, std::uint8_t ch, keys::KeyCodeValue code);
   void ClearZones() { zones_.ClearZones(); }
   const ZoneTable& Zones() const { return zones_; }
 
@@ -61,8 +59,6 @@ class KeyReader {
   void RestoreMenuBar();
 
  private:
-  std::uint8_t TakeKey();
-
   pc::Machine& machine_;
   GraphicsScreen& graphics_;
   MouseUnit& mouse_;

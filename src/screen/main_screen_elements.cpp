@@ -9,6 +9,8 @@
 #include "screen/graphics_screen.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 constexpr int kPanelTextX = 502;

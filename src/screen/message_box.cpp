@@ -10,6 +10,8 @@
 #include "screen/key_reader.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 constexpr unsigned kBeepHz = 1000;
 constexpr int kBeepMs = 750;
@@ -76,12 +78,11 @@ void Dialogs::WaitContinue(int x, int y) {
   DrawButton(x, y, 80, text);
   keys_.AddZone(x, y, x + 79, y + 12, hot, kcChar);
   while (true) {
-    const std::uint8_t ch = UpperChar(keys_.ReadKeyShowingState());
-    if (ch == hot || keys_.KeyCode == kcEnter) break;
+    const Key key = keys_.ReadKeyShowingState();
+    if (UpperChar(key.ch) == hot || key.code == kcEnter) break;
   }
   keys_.ClearZones();
   g.FillBar(machine_, x, y, x + 79, y + 12, 15);
-  keys_.KeyCode = kcNone;
   g.RestoreColours();
 }
 

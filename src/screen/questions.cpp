@@ -10,6 +10,8 @@
 #include "screen/key_reader.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 constexpr int kStripLetters = 5;
@@ -39,24 +41,24 @@ bool Dialogs::AskYesNo(int x, int y, bool default_yes) {
     keys_.AddZone(x + 56, y, x + 103, y + 12, hot[1], kcChar);
     const int bx = x + 2 + 56 * (sel - 1);
     GraphicsScreen::InvertArea(machine_, bx, y + 1, bx + 43, y + 11, image_buffer_);
-    const std::uint8_t ch = UpperChar(keys_.ReadKeyShowingState());
+    const Key key = keys_.ReadKeyShowingState();
+    const std::uint8_t ch = UpperChar(key.ch);
     GraphicsScreen::InvertArea(machine_, bx, y + 1, bx + 43, y + 11, image_buffer_);
     keys_.ClearZones();
     if (ch != 0 && (ch == hot[0] || ch == hot[1])) {
       sel = ch == hot[0] ? 1 : 2;
       break;
     }
-    if (keys_.KeyCode == kcLeft && sel == 2) sel = 1;
-    if (keys_.KeyCode == kcRight && sel == 1) sel = 2;
-    if (keys_.KeyCode == kcEnter) break;
+    if (key.code == kcLeft && sel == 2) sel = 1;
+    if (key.code == kcRight && sel == 1) sel = 2;
+    if (key.code == kcEnter) break;
   }
   g.FillBar(machine_, x, y, x + 103, y + 12, 15);
   g.RestoreColours();
-  keys_.KeyCode = kcNone;
   return sel == 1;
 }
 
-char Dialogs::PickDrive(int x, int y, char current) {
+PickedDrive Dialogs::PickDrive(int x, int y, char current) {
   GraphicsScreen& g = graphics_;
   const std::string drives = settings_.Drives();
   std::string list;
@@ -79,16 +81,18 @@ char Dialogs::PickDrive(int x, int y, char current) {
   };
   draw_strip();
   int hit = 0;
+  KeyCodeValue code = kcNone;
   while (true) {
     const int ex = x + 8 * (pos - first);
     g.FillBar(machine_, ex - 1, y - 1, ex + 7, y + 7, kDialogTextColour);
     g.DrawText(machine_, ex, y, letter(pos), 1);
-    const std::uint8_t ch = UpperChar(keys_.ReadKeyShowingState());
+    const Key key = keys_.ReadKeyShowingState();
+    const std::uint8_t ch = UpperChar(key.ch);
     g.FillBar(machine_, ex - 1, y - 1, ex + 7, y + 7, kDialogBackColour);
     g.DrawText(machine_, ex, y, letter(pos), 0);
     const auto at = ch == 0 ? std::string::npos : list.find(static_cast<char>(ch));
     hit = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-    const KeyCodeValue code = keys_.KeyCode;
+    code = key.code;
     if (code == kcLeft && pos > 1) --pos;
     if (code == kcRight && pos < count) ++pos;
     if (pos < first || pos >= first + kStripLetters) {
@@ -100,12 +104,12 @@ char Dialogs::PickDrive(int x, int y, char current) {
   char result = current;
   if (hit > 0) {
     result = list[static_cast<std::size_t>(hit - 1)];
-    keys_.KeyCode = kcEnter;
-  } else if (keys_.KeyCode == kcEnter) {
+    code = kcEnter;
+  } else if (code == kcEnter) {
     result = list[static_cast<std::size_t>(pos - 1)];
   }
   DrawValueBox(x, y, result, 0);
-  return result;
+  return {result, code};
 }
 
 void Dialogs::DrawValueBox(int x, int y, char ch, int style) {

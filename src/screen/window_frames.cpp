@@ -17,10 +17,10 @@ struct FrameTexts {
   int ok_cancel_dy;
 };
 constexpr FrameTexts kFrameTexts[] = {
-    {4, 22, 352, 2},    // scan options
-    {5, 11, 272, 2},    // Clean Up options
-    {9, 5, 0, 0},       // Set Up menu
-    {10, 11, 428, 69},  // program set-up
+    {kMsgScanLabels, 22, 352, 2},      // scan options
+    {kMsgCleanUpLabels, 11, 272, 2},   // Clean Up options
+    {kMsgSetUpItems, 5, 0, 0},         // Set Up menu
+    {kMsgProgramLabels, 11, 428, 69},  // program set-up
 };
 
 constexpr char kUpTriangle[] = "\x1E";

@@ -1,5 +1,6 @@
 #include "screen/windows.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,8 +19,14 @@ constexpr std::array<WindowShape, 5> kShapes = {{
     {400, 68, 52, 4800},
 }};
 
+// Every kind's background passes through the work buffer a plane at a time.
+static_assert(std::all_of(kShapes.begin(), kShapes.end(), [](const WindowShape& shape) {
+  return PlaneBlockBytes(shape) <= GraphicsScreen::kWorkBufferBytes;
+}));
+
 // One plane of the whole screen: 80 bytes by 200 rows.
 constexpr std::uint32_t kPlaneScreenBytes = 16000;
+constexpr std::uint16_t kHeapOverflow = 203;
 // Window slots in display memory lie at A800h, the third page.
 constexpr std::uint32_t kVideoSlotsAt = 0x8000;
 
@@ -95,7 +102,9 @@ void WindowStore::MoveWindow(int x, int y, WindowKind kind, Direction direction)
       file.Reset();
       file.Seek(kSwapSlotsAt + 4u * shape.slot);
       const std::span<std::uint8_t> buffer = graphics_.WorkBuffer();
-      const std::uint32_t block = width * static_cast<std::uint32_t>(shape.height);
+      const std::uint32_t block = PlaneBlockBytes(shape);
+      // A block the buffer cannot hold is not written past its end.
+      if (block > buffer.size()) pc::RaiseRunError(kHeapOverflow);
       for (int plane = 3; plane >= 0; --plane) {
         GraphicsScreen::SelectPlanes(machine_, static_cast<std::uint8_t>(plane),
                                      static_cast<std::uint8_t>(1 << plane));

@@ -32,6 +32,11 @@ struct WindowShape {
   std::uint16_t slot;  // offset of the slot (times 4 in expanded memory and the file)
 };
 const WindowShape& ShapeOf(WindowKind kind);
+// The bytes one plane of a kind's background takes on its way through the
+// graphics work buffer to the swap file.
+constexpr std::uint32_t PlaneBlockBytes(const WindowShape& shape) {
+  return static_cast<std::uint32_t>(shape.stored_width) * static_cast<std::uint32_t>(shape.height);
+}
 
 class WindowStore {
  public:

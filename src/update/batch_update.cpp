@@ -1,5 +1,6 @@
 #include "update/batch_update.h"
 
+#include "base/host_texts.h"
 #include "base/text/text_ops.h"
 #include "update/update_steps.h"
 #include "update/update_text.h"
@@ -57,7 +58,7 @@ BatchArguments TakeBatchArguments(int argc, const char* const* argv) {
       options.filters.IncludeExtinctViruses = true;
     } else if (arg == "--config" || arg == "--list") {
       if (i + 1 >= argc) {
-        a.error = arg + " needs a file";
+        a.error = arg + std::string(host_texts::kBatchNeedsAFile);
         return a;
       }
       (arg == "--config" ? options.config : options.list) = argv[++i];
@@ -70,12 +71,7 @@ BatchArguments TakeBatchArguments(int argc, const char* const* argv) {
 }
 
 std::string BatchUsage() {
-  return "batch form (no screen; exit status 0 success, 1 error of the run, 2 wrong usage):\n"
-         "  --batch               one update run, progress on standard output\n"
-         "  --config FILE         the configuration file (*.CFG; else found as the menu finds "
-         "it)\n"
-         "  --list FILE           the virus list (else found as the menu finds it)\n"
-         "  --all, --extinct      include all viruses, include extinct ones\n";
+  return std::string(host_texts::kBatchUsage);
 }
 
 int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, std::FILE* err) {
@@ -88,7 +84,8 @@ int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, 
     }
     const std::optional<std::string> path = dos.DosPathOf(*given);
     if (!path) {
-      std::fprintf(err, "korvane-update: %s lies on no drive\n", given->c_str());
+      std::fprintf(err, "korvane-update: %s%s\n", given->c_str(),
+                   std::string(host_texts::kBatchOnNoDrive).c_str());
       return false;
     }
     file = *path;
@@ -104,7 +101,7 @@ int RunBatch(pc::Machine& machine, const BatchOptions& options, std::FILE* out, 
   const std::size_t dot = config.rfind('.');
   if (dot == std::string::npos || config.find('\\', dot) != std::string::npos ||
       text::UpperCase(config.substr(dot)) != ".CFG") {
-    std::fprintf(err, "korvane-update: the configuration file's name must end in .CFG\n");
+    std::fprintf(err, "korvane-update: %s\n", std::string(host_texts::kBatchConfigNotCfg).c_str());
     return 2;
   }
 

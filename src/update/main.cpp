@@ -6,6 +6,7 @@
 #define KORVANE_VERSION "0"
 #endif
 
+#include "base/host_texts.h"
 #include "pc/host/host_factory.h"
 #include "pc/installed_layout.h"
 #include "pc/machine.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   if (batch.batch) {
     if (options.host == pc::HostKind::kWindow || options.host == pc::HostKind::kTerminal ||
         options.keys_file) {
-      std::fputs("korvane-update: --batch runs without a screen or a script\n", stderr);
+      std::fprintf(stderr, "korvane-update: %s\n",
+                   std::string(korvane::host_texts::kBatchWithoutScreen).c_str());
       return 2;
     }
     options.host = pc::HostKind::kHeadless;

@@ -6,11 +6,12 @@
 #include "base/line_editor.h"
 #include "base/text/text_ops.h"
 #include "pc/input/keyboard.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
-namespace {
 
-using namespace screen;
+using namespace keys;
+namespace {
 
 // Top-left, top-right, bottom-left, bottom-right, horizontal, vertical.
 constexpr std::array<std::array<std::uint8_t, 6>, 3> kFrames = {{
@@ -195,15 +196,13 @@ void TextToolkit::CheckBreakChord() const {
   }
 }
 
-char TextToolkit::ReadKeyText() {
+keys::Key TextToolkit::ReadKey() {
   for (;;) {
     CheckBreakChord();
     if (machine_.keyboard().HasKey()) break;
     machine_.WaitForInput();
   }
-  const screen::DecodedKey key = screen::DecodeKeyWord(machine_.keyboard().Read());
-  KeyCode = key.code;
-  return static_cast<char>(key.ch);
+  return keys::DecodeKeyWord(machine_.keyboard().Read());
 }
 
 void TextToolkit::Pause(unsigned ms) {
@@ -217,52 +216,57 @@ void TextToolkit::Beep(unsigned hz, unsigned ms) {
   machine_.speaker().NoSound();
 }
 
-std::string TextToolkit::EditTextField(int x, int y, std::size_t capacity, std::size_t visible,
-                                       std::string_view accepted, const KeySet& exit_keys,
-                                       std::string_view initial) {
+TextToolkit::EditedField TextToolkit::EditTextField(int x, int y, std::size_t capacity,
+                                                    std::size_t visible, std::string_view accepted,
+                                                    const KeySet& exit_keys,
+                                                    std::string_view initial) {
   visible = std::min(visible, capacity);
   LineEditor editor(capacity, visible, accepted, initial);
   const std::uint8_t saved_attr = attr_;
   const std::uint16_t saved_shape = CursorShape();
   SwapTextColours();
+  keys::Key key;
   for (;;) {
     FastWrite(y, x, attr_, editor.Shown());
     machine_.video().text().SetCursor(x - 1 + static_cast<int>(editor.CursorColumn()), y - 1);
     SetCursorShape(InsertMode ? BlockCursorShape : NormalCursorShape);
-    const char ch = ReadKeyText();
-    editor.Take(static_cast<std::uint8_t>(ch), KeyCode, InsertMode);
-    if (ch == 13 || exit_keys.Contains(KeyCode)) break;
+    key = ReadKey();
+    editor.Take(key.ch, key.code, InsertMode);
+    if (key.ch == 13 || exit_keys.Contains(key.code)) break;
   }
   attr_ = saved_attr;
   FastWrite(y, x, attr_, std::string_view(editor.Buffer()).substr(0, visible));
   SetCursorShape(saved_shape);
-  return editor.Text();
+  return {editor.Text(), key.code};
 }
 
-bool TextToolkit::ChooseYesNo(int x, int y, bool value) {
-  WriteAt(x, y, "YES NO");
+TextToolkit::YesNoChoice TextToolkit::ChooseYesNo(int x, int y, bool value) {
+  WriteAt(x, y, texts::kYesNo);
   bool yes = value;
+  KeyCodeValue code = kcNone;
   for (;;) {
     const int at = yes ? x : x + 4;
     const std::string_view word = yes ? "YES" : "NO";
     WriteAtInColours(at, y, word, 15, 4);
-    const char ch = UpCase(ReadKeyText());
+    const keys::Key key = ReadKey();
+    const char ch = UpCase(static_cast<char>(key.ch));
+    code = key.code;
     WriteAt(at, y, word);
     if (ch == 'Y' || ch == 'N') {
       yes = ch == 'Y';
-      KeyCode = kcEnter;
+      code = kcEnter;
       break;
     }
-    if (KeyCode == kcLeft || KeyCode == kcRight) {
+    if (code == kcLeft || code == kcRight) {
       yes = !yes;
-    } else if (KeyCode == kcUp || KeyCode == kcDown || KeyCode == kcEnter || KeyCode == kcEsc) {
+    } else if (code == kcUp || code == kcDown || code == kcEnter || code == kcEsc) {
       break;
     }
   }
-  const bool keep = KeyCode == kcEsc || KeyCode == kcUp || KeyCode == kcDown;
+  const bool keep = code == kcEsc || code == kcUp || code == kcDown;
   const bool result = keep ? value : yes;
   WriteAt(x, y, text::PadRight(result ? "YES" : "NO", 6));
-  return result;
+  return {result, code};
 }
 
 }  // namespace korvane::update

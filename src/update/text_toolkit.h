@@ -15,8 +15,8 @@
 
 namespace korvane::update {
 
-using screen::KeyCodeValue;
-using screen::KeySet;
+using keys::KeyCodeValue;
+using keys::KeySet;
 
 // Frame styles: 1 single lines, 2 double lines, 3 double horizontal and single vertical.
 inline constexpr int kSingleFrame = 1;
@@ -62,18 +62,26 @@ class TextToolkit {
   void WriteLn(std::string_view text = {});
 
   // --- keys and time
-  // Waits for a key; sets KeyCode and returns the character (0 for an extended key).
-  char ReadKeyText();
-  KeyCodeValue KeyCode = screen::kcNone;
+  // Waits for a key: its character (0 for an extended key) and its code.
+  keys::Key ReadKey();
   // Time passes; the break chord is watched meanwhile.
   void Pause(unsigned ms);
   void Beep(unsigned hz, unsigned ms);
 
   // --- fields
-  std::string EditTextField(int x, int y, std::size_t capacity, std::size_t visible,
-                            std::string_view accepted, const KeySet& exit_keys,
+  // Each field gives back its value and the key that ended it.
+  struct EditedField {
+    std::string text;
+    keys::KeyCodeValue key = keys::kcNone;
+  };
+  struct YesNoChoice {
+    bool yes = false;
+    keys::KeyCodeValue key = keys::kcNone;  // "Y" or "N" end it as Enter
+  };
+  EditedField EditTextField(int x, int y, std::size_t capacity, std::size_t visible,
+                            std::string_view accepted, const keys::KeySet& exit_keys,
                             std::string_view initial);
-  bool ChooseYesNo(int x, int y, bool value);
+  YesNoChoice ChooseYesNo(int x, int y, bool value);
 
   // Start-up state.
   bool MonoScreen = false;

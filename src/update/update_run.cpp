@@ -3,6 +3,7 @@
 
 #include "base/text/text_ops.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 #include "update/update_utility.h"
 
 namespace korvane::update {
@@ -23,7 +24,7 @@ void UpdateUtility::RunUpdate() {
 
   UpdateFailed = false;
   steps.Run(FilesOfRun(ConfigPath + ConfigName.str(), ListPath + ListName.str()), Filters, *this);
-  if (!UpdateFailed) result_line_ = "Virus List Successfully Updated!";
+  if (!UpdateFailed) result_line_ = texts::kUpdated;
 
   screen.SetCursorShape(pc::TextScreen::kHiddenCursor);
   screen.WholeScreenWindow();

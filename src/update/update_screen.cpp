@@ -5,19 +5,16 @@
 
 #include "base/text/text_ops.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 #include "update/update_utility.h"
 
 namespace korvane::update {
+
+using namespace keys;
 namespace {
 
-using namespace screen;
-
-constexpr std::array<const char*, 3> kMenuItems = {"Begin Update", "Change Settings",
-                                                   "Return to DOS"};
-constexpr std::array<const char*, 6> kSettingLabels = {
-    "File path to config file  :", "File name of config file  :", "File path to virus list   :",
-    "File name of virus list   :", "Include ALL viruses       :", "Include \"extinct\" viruses :",
-};
+using texts::kMenuItems;
+using texts::kSettingLabels;
 
 // Printable characters without the lower-case letters: letters are upper-cased as typed.
 std::string SettingCharacters() {
@@ -55,14 +52,14 @@ void UpdateUtility::DrawUpdateScreen() {
   screen.SetCursorShape(pc::TextScreen::kHiddenCursor);
   screen.SetTextColours(15, 0);
   screen.DrawFrame(1, 1, 80, 25, kDoubleFrame);
-  screen.WriteAtInColours(3, 2, "VIRUS LIST UPDATE UTILITY 3.00", 14, 0);
+  screen.WriteAtInColours(3, 2, texts::kTitle, 14, 0);
   WriteJoinLine(3);
   WriteJoinLine(11);
   screen.DrawFrame(3, 4, 29, 10, kDoubleFrame);
-  screen.WriteAt(4, 5, CentreText("** MAIN MENU **", 25));
+  screen.WriteAt(4, 5, CentreText(texts::kMainMenu, 25));
   screen.WriteAt(3, 6, JoinLine(25));
   for (int k = 1; k <= 3; ++k) WriteMenuItem(k, false);
-  screen.WriteAtInColours(31, 4, "Settings:", 11, 0);
+  screen.WriteAtInColours(31, 4, texts::kSettings, 11, 0);
   for (int k = 1; k <= 6; ++k) {
     screen.WriteAtInColours(31, 4 + k, kSettingLabels[static_cast<std::size_t>(k - 1)], 11, 0);
   }
@@ -77,9 +74,9 @@ void UpdateUtility::DrawUpdateScreen() {
 void UpdateUtility::MenuLoop() {
   while (!UpdateQuitRequested) {
     WriteMenuItem(UpdateMenuItem, true);
-    screen.ReadKeyText();
+    const KeyCodeValue code = screen.ReadKey().code;
     WriteMenuItem(UpdateMenuItem, false);
-    switch (screen.KeyCode) {
+    switch (code) {
       case kcUp:
         UpdateMenuItem = text::WrapIntoRange(UpdateMenuItem - 1, 1, 3);
         break;
@@ -105,10 +102,11 @@ void UpdateUtility::MenuLoop() {
 }
 
 void UpdateUtility::EditSettings() {
-  screen.WriteAtInColours(23, 11, " Press [ESC] To Return To Main Menu ", 143, 1);
+  screen.WriteAtInColours(23, 11, texts::kEscReturns, 143, 1);
   const std::string accepted = SettingCharacters();
   const KeySet exit_keys = {kcEnter, kcEsc, kcUp, kcPgUp, kcDown, kcPgDn};
   int field = 1;
+  KeyCodeValue code = kcNone;
   do {
     const int row = 4 + field;
     if (field <= 4) {
@@ -121,39 +119,47 @@ void UpdateUtility::EditSettings() {
           // A folder found longer than the field's 80 characters stays whole (up to
           // the 255 characters of an edited text).
           const std::size_t capacity = std::clamp<std::size_t>(path.size(), 80, text::kMaxText);
-          std::string value =
+          TextToolkit::EditedField edited =
               screen.EditTextField(59, row, capacity, 20, accepted, exit_keys, path);
+          code = edited.key;
+          std::string value = std::move(edited.text);
           if (value.empty() || value.back() != '\\') value += '\\';
           path = value;
           shown = First20(path);
           break;
         }
-        case 2:
-          ConfigName = ChangeExtension(
-              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ConfigName.view()), "CFG");
+        case 2: {
+          const TextToolkit::EditedField edited =
+              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ConfigName.view());
+          code = edited.key;
+          ConfigName = ChangeExtension(edited.text, "CFG");
           shown = text::PadRight(ConfigName.view(), 12);
           break;
-        default:
-          ListName = screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ListName.view());
+        }
+        default: {
+          const TextToolkit::EditedField edited =
+              screen.EditTextField(59, row, 12, 12, accepted, exit_keys, ListName.view());
+          code = edited.key;
+          ListName = edited.text;
           shown = text::PadRight(ListName.view(), 12);
           break;
+        }
       }
       screen.WriteAtInColours(59, row, shown, 15, 0);
     } else {
       screen.SetTextColours(15, 0);
-      if (field == 5) {
-        Filters.IncludeAllViruses = screen.ChooseYesNo(59, 9, Filters.IncludeAllViruses);
-      } else {
-        Filters.IncludeExtinctViruses = screen.ChooseYesNo(59, 10, Filters.IncludeExtinctViruses);
-      }
+      bool& filter = field == 5 ? Filters.IncludeAllViruses : Filters.IncludeExtinctViruses;
+      const TextToolkit::YesNoChoice choice = screen.ChooseYesNo(59, 4 + field, filter);
+      filter = choice.yes;
+      code = choice.key;
     }
-    if (screen.KeyCode == kcEnter || screen.KeyCode == kcDown) {
+    if (code == kcEnter || code == kcDown) {
       ++field;
-    } else if (screen.KeyCode == kcUp) {
+    } else if (code == kcUp) {
       --field;
     }
     field = text::WrapIntoRange(field, 1, 6);
-  } while (screen.KeyCode != kcEsc);
+  } while (code != kcEsc);
   WriteJoinLine(11);
 }
 

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "base/host_texts.h"
 #include "base/text/file_ops.h"
 #include "update/update_text.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
 
@@ -40,29 +42,29 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
     ok = false;
   };
   const auto done = [&] {
-    out.WriteLn("DONE");
+    out.WriteLn(texts::kDone);
     out.WriteLn();
   };
-  out.Write("Reading In Korvane Configuration File . . .  ");
+  out.Write(texts::kReadingConfig);
   switch (LoadConfiguration(dos_, files.config, conversion_)) {
     case ConfigLoad::kMissing:
-      fail("ERROR : Can't find " + files.config + "! Check file path.");
+      fail(std::string(texts::kErrorCantFind) + files.config + std::string(texts::kCheckFilePath));
       break;
     case ConfigLoad::kCannotCorrect:
-      fail("ERROR : Can't correct configuration file.");
+      fail(std::string(texts::kCantCorrectConfig));
       break;
     case ConfigLoad::kLoaded:
       done();
       break;
   }
   if (ok) {
-    out.Write("Reading In Virus List . . .  ");
+    out.Write(texts::kReadingList);
     switch (import_.ImportVirusList(dos_, files.list, *scratch_, filters, out)) {
       case ListImport::kMissing:
-        fail("ERROR : Can't find " + files.list + "! Check file path.");
+        fail(std::string(texts::kErrorCantFind) + files.list + std::string(texts::kCheckFilePath));
         break;
       case ListImport::kNotVirusList:
-        fail("ERROR : " + files.list + " is not a virus list: it has no \"V V V\" line.");
+        fail(std::string(texts::kErrorLead) + files.list + std::string(host_texts::kNotAVirusList));
         break;
       case ListImport::kImported:
         done();
@@ -71,12 +73,12 @@ bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOut
   }
   if (ok) {
     KeepBackup(files);
-    out.Write("Writing New Virus List . . .  ");
+    out.Write(texts::kWritingList);
     import_.WriteNewVirusList(dos_, files.config, conversion_.UpdateConfig,
                               conversion_.OldCleanVirusName.view(), *scratch_, out);
     done();
-    out.WriteLn("Virus List Successfully Updated!");
-    out.WriteLn("Old Configuration File Kept As " + ChangeExtension(files.backup, "BAK"));
+    out.WriteLn(texts::kUpdated);
+    out.WriteLn(std::string(texts::kBackupKept) + ChangeExtension(files.backup, "BAK"));
     out.WriteLn();
   }
   scratch_->Close();

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/dos/dos.h"
 #include "base/text/dos_file.h"
+#include "pc/dos/dos.h"
 #include "update/config_conversion.h"
 #include "update/virus_import.h"
 

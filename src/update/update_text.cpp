@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/text/text_ops.h"
+#include "update/update_texts.h"
 
 namespace korvane::update {
 
@@ -53,39 +54,18 @@ std::string ChangeExtension(std::string_view name, std::string_view ext) {
 }
 
 std::string RunErrorDescription(std::uint16_t code) {
-  switch (code) {
-    case 2:
-      return "File Not Found";
-    case 3:
-      return "Path Not Found";
-    case 5:
-      return "File Access Denied";
-    case 6:
-      return "Invalid File Handle";
-    case 8:
-      return "Not Enough Memory";
-    case 12:
-      return "Invalid File Access Code";
-    case 15:
-      return "Invalid Drive Identifier";
-    case 100:
-      return "Disk Read Error";
-    case 101:
-      return "Disk Write Error";
-    case 202:
-      return "Stack Overflow Error";
-    case 203:
-      return "Heap Overflow Error";
-    default:
-      return "***";
+  for (const texts::RunErrorText& t : texts::kRunErrorTexts) {
+    if (t.code == code) return std::string(t.text);
   }
+  return std::string(texts::kUnknownRunError);
 }
 
 std::string RunErrorReport(const pc::RunError& e, std::string_view line_end) {
   const std::string end(line_end);
-  return "A DOS RUNTIME ERROR OCCURED!" + end + end + "Error Address = $" + HexText4(e.segment) +
-         ":$" + HexText4(e.offset) + end + "Error Code    = " + std::to_string(e.code) + end +
-         "Description   = " + RunErrorDescription(e.code) + end;
+  return std::string(texts::kRunErrorHeading) + end + end + std::string(texts::kErrorAddress) +
+         HexText4(e.segment) + ":$" + HexText4(e.offset) + end + std::string(texts::kErrorCode) +
+         std::to_string(e.code) + end + std::string(texts::kErrorDescription) +
+         RunErrorDescription(e.code) + end;
 }
 
 }  // namespace korvane::update

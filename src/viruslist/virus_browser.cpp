@@ -18,14 +18,12 @@
 
 namespace korvane {
 
+using namespace keys;
+
 using namespace screen;
 
-BrowserRun::BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number)
-    : b_(b),
-      x_(x),
-      y_(y),
-      editor_(x == kVirusEditorX && y == kVirusEditorY),
-      count_(b.config_.VirusCount) {
+BrowserRun::BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number, bool editor)
+    : b_(b), x_(x), y_(y), editor_(editor), count_(b.config_.VirusCount) {
   cursor_ = std::clamp<int>(number, 1, std::max<int>(count_, 1));
   top_ = BrowserTop(cursor_, count_);
 }
@@ -84,10 +82,9 @@ KeyCodeValue BrowserRun::Run() {
     if (editor_) DrawKeyTexts(CanAdd(), CanChange());
     // Keys typed ahead are dropped: a held arrow key must not run on.
     keys.FlushKeyboard();
-    keys.ReadKeyShowingState();
+    const KeyCodeValue code = keys.ReadKeyShowingState().code;
     keys.ClearZones();
     Highlight(false);
-    const KeyCodeValue code = keys.KeyCode;
     if (code == kcEsc || code == kcF10) return code;
     if (code == kcUp || code == kcDown) {
       const int step = code == kcUp ? -1 : 1;
@@ -116,8 +113,15 @@ KeyCodeValue BrowserRun::Run() {
   }
 }
 
-void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
-  const bool editor = x == kVirusEditorX && y == kVirusEditorY;
+void VirusBrowser::EditVirusList(std::uint16_t& number) {
+  Browse(kVirusEditorX, kVirusEditorY, number, true);
+}
+
+void VirusBrowser::PickVirus(int x, int y, std::uint16_t& number) {
+  Browse(x, y, number, false);
+}
+
+void VirusBrowser::Browse(int x, int y, std::uint16_t& number, bool editor) {
   windows_.OpenWindow(x, y, kVirusListWindow, true);
   if (editor) {
     BackupConfigFile(config_, virus_list_.BackupPath);
@@ -127,7 +131,7 @@ void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
       graphics_.DrawText(machine_, x + 296, y + 4 + 13 * k, GetMessage(kMsgListButtons, k + 1), 2);
     }
   }
-  BrowserRun run(*this, x, y, number);
+  BrowserRun run(*this, x, y, number, editor);
   const std::uint16_t started_on = number;
   if (run.Run() == kcF10) {
     const auto count = static_cast<std::uint16_t>(run.Count());
@@ -147,7 +151,6 @@ void VirusBrowser::BrowseVirusList(int x, int y, std::uint16_t& number) {
   }
   if (editor) DeleteConfigBackup(config_, virus_list_.BackupPath);
   windows_.CloseWindow(x, y, kVirusListWindow);
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

@@ -43,11 +43,16 @@ class VirusBrowser {
         virus_list_(virus_list) {}
 
   // `number`: on entry the record to start on (brought into the list), on an F10
-  // exit the record under the cursor; unchanged on Esc. KeyCode is kcNone
-  // afterwards.
-  void BrowseVirusList(int x, int y, std::uint16_t& number);
+  // exit the record under the cursor; unchanged on Esc.
+  // The editor, at its place: records can be added, edited and removed, and
+  // Esc puts the whole list back as it was.
+  void EditVirusList(std::uint16_t& number);
+  // The picker at (x, y): a virus is only chosen.
+  void PickVirus(int x, int y, std::uint16_t& number);
 
  private:
+  void Browse(int x, int y, std::uint16_t& number, bool editor);
+
   friend class BrowserRun;
   pc::Machine& machine_;
   screen::GraphicsScreen& graphics_;

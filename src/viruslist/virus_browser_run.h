@@ -20,10 +20,10 @@ class BrowserRun {
   static constexpr std::size_t kNameWidth = 30;
 
   // The cursor starts on `number`, brought into the list.
-  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number);
+  BrowserRun(VirusBrowser& b, int x, int y, std::uint16_t number, bool editor);
 
-  // Returns the key that ended it (kcF10 or kcEsc).
-  screen::KeyCodeValue Run();
+  // Returns the key that ended it (F10 or Esc).
+  keys::KeyCodeValue Run();
   int Cursor() const { return cursor_; }
   int Count() const { return count_; }
   bool Modified() const { return modified_; }
@@ -43,7 +43,8 @@ class BrowserRun {
   void DrawKeyTexts(bool add, bool change);
   void RecordForm(FormKind kind);
   // Edits field k of the form, taking the result into `record`.
-  void EditFormField(int k, VirusRecord& record);
+  // Edits form field k; returns the key that ended its editor.
+  keys::KeyCodeValue EditFormField(int k, VirusRecord& record);
   void DrawFormValue(int k, const std::string& value);
 
   VirusBrowser& b_;

@@ -12,11 +12,12 @@
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
 using namespace screen;
 
-constexpr int kCharacteristicsSection = 8;
 constexpr int kHeadingX = 11;
 constexpr int kBulletX = 19;
 constexpr int kLineHeight = 8;
@@ -24,7 +25,7 @@ constexpr int kBrowserX = 20;
 constexpr int kBrowserY = 20;
 
 std::string Message(int item) {
-  return GetMessage(kCharacteristicsSection, item);
+  return GetMessage(kMsgCharacteristics, item);
 }
 
 }  // namespace
@@ -95,20 +96,19 @@ void VirusInformation::ShowVirusInformation() {
     DrawVirusInfo(machine_, graphics_, record, 0);
     keys_.AddZone(381, 18, 492, 29, 0, kcF10);
     keys_.AddZone(381, 31, 492, 42, 0, kcEsc);
-    keys_.ReadKeyShowingState();
+    const KeyCodeValue code = keys_.ReadKeyShowingState().code;
     keys_.ClearZones();
-    if (keys_.KeyCode == kcEsc) break;
-    if (keys_.KeyCode == kcF10) {
+    if (code == kcEsc) break;
+    if (code == kcF10) {
       DrawVirusInfo(machine_, graphics_, record, 2);
       DrawButtonTexts(2);
-      browser_.BrowseVirusList(kBrowserX, kBrowserY, shown);
+      browser_.PickVirus(kBrowserX, kBrowserY, shown);
       DrawButtonTexts(0);
     }
   }
   graphics_.DrawBox(machine_, 3, 16, 492, 196, kOutputBackColour, 15);
   redraw_output_();
   graphics_.RestoreColours();
-  keys_.KeyCode = kcNone;
 }
 
 }  // namespace korvane

@@ -52,7 +52,7 @@ class VirusInformation {
         browser_(browser),
         redraw_output_(std::move(redraw_output)) {}
 
-  // Until Esc; KeyCode is kcNone afterwards.
+  // Until Esc.
   void ShowVirusInformation();
 
  private:

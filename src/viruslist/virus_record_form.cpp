@@ -17,6 +17,8 @@
 
 namespace korvane {
 
+using namespace keys;
+
 using namespace screen;
 
 namespace {
@@ -28,13 +30,17 @@ void BrowserRun::DrawFormValue(int k, const std::string& value) {
   b_.graphics_.DrawText(b_.machine_, x_ + kValueDx, y_ + 8 + 8 * k, value, 0);
 }
 
-void BrowserRun::EditFormField(int k, VirusRecord& r) {
+KeyCodeValue BrowserRun::EditFormField(int k, VirusRecord& r) {
   Dialogs& d = b_.dialogs_;
   const int fx = x_ + kValueDx;
   const int fy = y_ + 8 + 8 * k;
+  KeyCodeValue ended = kcNone;
   const auto edit = [&](int capacity, int visible, std::string_view chars,
                         std::string_view initial) {
-    return d.EditField(fx, fy, capacity, visible, chars, FieldExitKeysMouse, initial, 0);
+    EditedText edited =
+        d.EditField(fx, fy, capacity, visible, chars, FieldExitKeysMouse, initial, 0);
+    ended = edited.key;
+    return std::move(edited.text);
   };
   switch (k) {
     case 1:
@@ -65,6 +71,7 @@ void BrowserRun::EditFormField(int k, VirusRecord& r) {
     default:
       break;
   }
+  return ended;
 }
 
 void BrowserRun::RecordForm(FormKind kind) {
@@ -96,13 +103,13 @@ void BrowserRun::RecordForm(FormKind kind) {
   keys.AddZone(x_ + 296, y_ + 56, x_ + 383, y_ + 63, 0, kcEsc);
 
   int k = 1;
+  KeyCodeValue code = kcNone;
   do {
     if (kind == FormKind::kRemove) {
-      keys.ReadKeyShowingState();
+      code = keys.ReadKeyShowingState().code;
       continue;
     }
-    EditFormField(k, record);
-    const KeyCodeValue code = keys.KeyCode;
+    code = EditFormField(k, record);
     if (code == kcEnter || code == kcDown) {
       ++k;
     } else if (code == kcUp) {
@@ -111,10 +118,10 @@ void BrowserRun::RecordForm(FormKind kind) {
       k = n;
     }
     k = text::ClampIntoRange(k, 1, kFieldCount);
-  } while (keys.KeyCode != kcEsc && keys.KeyCode != kcF10);
+  } while (code != kcEsc && code != kcF10);
   keys.ClearZones();
 
-  if (keys.KeyCode == kcF10) {
+  if (code == kcF10) {
     auto cursor = static_cast<std::uint16_t>(cursor_);
     auto count = static_cast<std::uint16_t>(count_);
     if (kind == FormKind::kRemove) {
@@ -133,7 +140,6 @@ void BrowserRun::RecordForm(FormKind kind) {
   }
   b_.windows_.OpenWindow(x_, y_, kVirusListWindow, false);
   DrawRows();
-  keys.KeyCode = kcNone;
 }
 
 }  // namespace korvane

@@ -6,9 +6,11 @@
 #include <vector>
 
 namespace korvane {
+
+using namespace keys;
 namespace {
 
-using namespace screen;
+
 
 // A key as the editor takes it: a character, or an extended key with 0.
 struct Key {
@@ -237,7 +239,7 @@ TEST(DecodeKeyWord, BothKeyboardsAndEveryKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    const DecodedKey key = DecodeKeyWord(c.word);
+    const keys::Key key = DecodeKeyWord(c.word);
     EXPECT_EQ(key.ch, c.ch);
     EXPECT_EQ(key.code, c.code);
   }

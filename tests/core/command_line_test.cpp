@@ -8,9 +8,16 @@ namespace {
 TEST(CommandLine, ServiceSwitchNamesMatchTheirEntries) {
   // The names given to service staff, in either case.
   const std::pair<const char*, int> cases[] = {
-      {"/NOMOUSE", 1},  {"/anypc", 2},    {"/BufVideo", 3}, {"/BUFEMS", 4},  {"/BUFDISK", 5},
-      {"/SERVICE6", 6}, {"/SERVICE7", 7}, {"/NOMOUSEX", 0}, {"/MONOUSE", 0},  // same letters, other
-                                                                              // checksum
+      {"/NOMOUSE", 1},
+      {"/anypc", 2},
+      {"/BufVideo", 3},
+      {"/BUFEMS", 4},
+      {"/BUFDISK", 5},
+      {"/SERVICE6", 6},
+      {"/SERVICE7", 7},
+      {"/NOMOUSEX", 0},
+      {"/MONOUSE", 0},  // same letters, other
+                        // checksum
       {"", 0},
   };
   for (const auto& [name, entry] : cases) EXPECT_EQ(ServiceSwitchOf(name), entry) << name;

@@ -29,7 +29,7 @@ struct MenuRun {
   // Runs `change` once, at the first wait of the main menu.
   void AtMenu(std::function<void()> change) {
     host.on_wait = [this, change = std::move(change), done = false]() mutable {
-      if (!done && shell->menu.MenuHotKeys[0] != 0) {
+      if (!done && shell->menu.Row(1).hot != 0) {
         done = true;
         change();
       }
@@ -127,8 +127,8 @@ TEST(MainMenu, TheLockKeyLocksOnlyWithAPasswordAndLockedItemsStayClosed) {
   with.Run();
   EXPECT_TRUE(with.shell->config.Record.OptionsLocked);
   EXPECT_EQ(with.host.tones, (std::vector<unsigned>{3000, 1000}));
-  EXPECT_FALSE(with.shell->config.ConfigChanged);  // the lock is not a change
-  EXPECT_EQ(with.shell->keys.LockIndicator(), 0);  // the padlock on the title bar
+  EXPECT_FALSE(with.shell->config.ConfigChanged);          // the lock is not a change
+  EXPECT_EQ(with.shell->toolkit.keys.LockIndicator(), 0);  // the padlock on the title bar
 }
 
 TEST(MainMenu, TheSaverKeyAndTheDiamondRunTheSaverAndTheScreenComesBack) {
@@ -144,7 +144,7 @@ TEST(MainMenu, TheSaverKeyAndTheDiamondRunTheSaverAndTheScreenComesBack) {
     };
     run.Run();
     EXPECT_TRUE(saver_seen) << way;
-    EXPECT_EQ(run.shell->saver.SaverAnimation, 2);
+    EXPECT_EQ(run.shell->toolkit.saver.SaverAnimation, 2);
     EXPECT_EQ(run.shell->menu.MenuItem, 2);  // the x only ended the saver
     EXPECT_EQ(last.pixels, menu.pixels) << way;
   }

@@ -30,7 +30,7 @@ ShellRun RunShell(const TempDir& dir, pc::MachineProfile profile,
   const int exit_code = shell.Run();
   return {exit_code,
           tm.host.console,
-          shell.buffer.Place,
+          shell.toolkit.buffer.Place,
           fs::exists(dir / "KORVANE.SWP"),
           tm.machine->ems().GetPageCounts().value.free,
           tm.machine->ScreenText()};
@@ -115,6 +115,19 @@ TEST(Shell, ARefusedConfigurationReportsTheObsoleteFile) {
             "Reading Configuration File . . .\r\nSorry. Can't run program.\r\n\r\n"
             "Obsolete configuration file, use UPDATE utility\r\n");
   EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST(Shell, TheMachineAsksNoShellThatIsGoneForTheScreenText) {
+  TempDir dir;
+  TestMachine tm(dir.path(), Profile(pc::Adapter::kVga, true));
+  {
+    Shell shell(*tm.machine, "korvane", {});
+    shell.Run();
+  }
+  // The machine outlives the shell (a host may read the screen at its end): in
+  // graphics mode it has no text of its own to give, and no shell to ask.
+  tm.machine->video().SetBiosMode(pc::Video::kModeEga640x200);
+  EXPECT_EQ(tm.machine->ScreenText(), std::vector<std::string>{});
 }
 
 }  // namespace

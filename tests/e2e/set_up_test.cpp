@@ -263,6 +263,35 @@ TEST_F(SetUpShell, APasswordLocksTheOptionsAndOpensThemAgain) {
   EXPECT_TRUE(Header().OptionsLocked);
 }
 
+TEST_F(SetUpShell, APasswordWithDigitsSetInProgramSetUpCanBeTypedAtThePrompt) {
+  Run(kSkipLogo + SetUpEntry(1) +
+      "key Down\nkey Down\nkey Down\nkey Down\ntype ab12\nkey Down\nkey Enter\nkey F10\n"
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n" +
+      kQuitYes);
+  ASSERT_EQ(text::DecodePassword(Header().Password.str()), "AB12");
+  ASSERT_TRUE(Header().OptionsLocked);
+  // Left rubs out as Backspace does; a full field takes no more; the password
+  // as it was set opens the menu.
+  Run(kSkipLogo + "key s\ntype ab13\nkey Left\ntype 2\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Count("364 112 0 XXX_"), 2);
+  EXPECT_EQ(Count("356 16 1 Program"), 1);
+  Run(kSkipLogo + "key s\ntype ab12345678x\nkey Enter\ntype ab12\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Count("364 112 0 XXXXXXXXXX_"), 2);
+  EXPECT_EQ(Count("356 16 1 Program"), 1);
+}
+
+TEST_F(SetUpShell, ProgramSetUpButtonsTakeClicksBesideTheLastFields) {
+  // The minutes picked by a click, then "F10: Okay" clicked beside the quick
+  // keys' row: the dialog closes and keeps the value; Save Set Up writes it.
+  Run(kSkipLogo + SetUpEntry(1) + "click 420 110\nkey Backspace\ntype 7\nclick 520 97\n" +
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Header().SaverMinutes, 7);
+  // "Esc: Cancel" beside the minutes' row drops the change.
+  Run(kSkipLogo + SetUpEntry(1) + "click 420 110\nkey Backspace\ntype 9\nclick 520 112\n" +
+      "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n" + kQuitYes);
+  EXPECT_EQ(Header().SaverMinutes, 7);
+}
+
 TEST_F(SetUpShell, TheMasterValueOpensTheLockUnlessSwitchedOff) {
   Configure([](ConfigRecord& r) {
     r.Password = text::EncodePassword("ZZ", 3, 4);

@@ -34,19 +34,18 @@ TEST(ScanOptionsDialog, SetUpModeKeepsToItsFieldsAndOnlyStores) {
   DialogRun run("key Up\nkey Enter\nclick 381 18\nclick 381 186\n" + Keys("Down", 25) +
                 "key Enter\ntype x.dat\nkey Enter\nkey F10\n");
   run.shell->scan.ScanPath = "\\GAMES";
-  run.shell->scan_options.Run(80, 12);
+  run.shell->scan_options.Run(OptionsMode::kSetUp);
   EXPECT_TRUE(run.Record().ScanSwitches[0]);
   EXPECT_EQ(run.Record().ScanVirusDataFile, "X.DAT");
   EXPECT_TRUE(run.shell->config.ConfigChanged);
   EXPECT_EQ(run.shell->scan.ScanPath, "\\GAMES");
   EXPECT_TRUE(run.Drawn("File path to scan................ : \\GAMES"));
   EXPECT_FALSE(run.Drawn("Running"));
-  EXPECT_EQ(run.keys().KeyCode, screen::kcNone);
 }
 
 TEST(ScanOptionsDialog, EscDropsEveryChange) {
   DialogRun run("key Enter\nkey Down\nkey Enter\nkey Esc\n");
-  run.shell->scan_options.Run(80, 12);
+  run.shell->scan_options.Run(OptionsMode::kSetUp);
   EXPECT_FALSE(run.Record().ScanSwitches[0]);
   EXPECT_FALSE(run.Record().ScanSwitches[1]);
   EXPECT_FALSE(run.shell->config.ConfigChanged);
@@ -57,7 +56,7 @@ TEST(CleanUpOptionsDialog, ManyFloppiesFollowsTheDriveOnlyInRunMode) {
   DialogRun setup(Keys("Down", 3) + "key Enter\nkey F10\n");
   setup.Record().NetworkDrives = "D";
   setup.shell->config.ScanDrive = 'D';
-  setup.shell->clean_up_options.Run(104, 40);
+  setup.shell->clean_up_options.Run(OptionsMode::kSetUp);
   EXPECT_TRUE(setup.Record().CleanSwitches[3]);
 
   // Run mode: Down from field 4 passes over field 5 to the report switch; F10
@@ -65,7 +64,7 @@ TEST(CleanUpOptionsDialog, ManyFloppiesFollowsTheDriveOnlyInRunMode) {
   DialogRun run(Keys("Down", 4) + "key Enter\nkey F10\nkey Enter\n");
   run.Record().NetworkDrives = "D";
   run.shell->config.ScanDrive = 'D';
-  run.shell->clean_up_options.Run(148, 12);
+  run.shell->clean_up_options.Run(OptionsMode::kRun);
   EXPECT_FALSE(run.Record().CleanSwitches[3]);
   EXPECT_TRUE(run.Record().CleanSwitches[4]);
   EXPECT_TRUE(run.Drawn("CLEAN.EXE is not in the specified"));

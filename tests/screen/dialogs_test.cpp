@@ -7,6 +7,8 @@
 #include "screen/screen_fixture.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 using test::ScreenFixture;
@@ -46,27 +48,27 @@ TEST(EditField, EditsWithTheKeysOfAOneLineEditor) {
   };
   for (const Case& c : cases) {
     ScreenFixture f(c.script);
-    EXPECT_EQ(f.dialogs.EditField(100, 100, c.max_length, c.visible_length, c.allowed,
-                                  FieldExitKeys, c.initial, 0),
-              c.result)
-        << c.initial << " / " << c.script;
-    EXPECT_EQ(f.keys.KeyCode, kcEnter);
+    const EditedText edited = f.dialogs.EditField(100, 100, c.max_length, c.visible_length,
+                                                  c.allowed, FieldExitKeys, c.initial, 0);
+    EXPECT_EQ(edited.text, c.result) << c.initial << " / " << c.script;
+    EXPECT_EQ(edited.key, kcEnter);
   }
 }
 
 TEST(EditField, EndsOnItsExitKeysOrEnterAndKeepsTheInsertMode) {
   ScreenFixture f("key x\nkey Esc\nkey Ins\nkey F10\nkey Enter\nclick 200 60\n");
   Dialogs& d = f.dialogs;
-  EXPECT_EQ(d.EditField(100, 100, 10, 10, kLetters, FieldExitKeys, "abc", 0), "abcx");
-  EXPECT_EQ(f.keys.KeyCode, kcEsc);
+  const auto edit = [&d](const KeySet& exit_keys) {
+    const EditedText edited = d.EditField(100, 100, 10, 10, kLetters, exit_keys, "abc", 0);
+    return std::pair<std::string, int>(edited.text, edited.key);
+  };
+  EXPECT_EQ(edit(FieldExitKeys), (std::pair<std::string, int>("abcx", kcEsc)));
   // F10 is not an exit key here; Enter always is.
-  EXPECT_EQ(d.EditField(100, 100, 10, 10, kLetters, KeySet{}, "abc", 0), "abc");
-  EXPECT_EQ(f.keys.KeyCode, kcEnter);
+  EXPECT_EQ(edit(KeySet{}), (std::pair<std::string, int>("abc", kcEnter)));
   EXPECT_FALSE(d.InsertMode);
   // A click on a list row ends a field that takes mouse exits.
   f.keys.AddZoneColumn(150, 50, 300, 8, kcItem1, kcItem1 + 4);
-  EXPECT_EQ(d.EditField(100, 100, 10, 10, kLetters, FieldExitKeysMouse, "abc", 0), "abc");
-  EXPECT_EQ(f.keys.KeyCode, kcItem1 + 1);
+  EXPECT_EQ(edit(FieldExitKeysMouse), (std::pair<std::string, int>("abc", kcItem1 + 1)));
 }
 
 TEST(EditNumber, KeepsTheInitialValueForAnythingButANumberInRange) {
@@ -88,7 +90,8 @@ TEST(EditNumber, KeepsTheInitialValueForAnythingButANumberInRange) {
   for (const Case& c : cases) {
     ScreenFixture f(c.script);
     EXPECT_EQ(
-        f.dialogs.EditNumber(100, 100, c.width, c.low, c.high, FieldExitKeysMouse, c.initial, 0),
+        f.dialogs.EditNumber(100, 100, c.width, c.low, c.high, FieldExitKeysMouse, c.initial, 0)
+            .value,
         c.result)
         << c.script;
   }
@@ -117,8 +120,9 @@ TEST(PickDrive, ChoosesAmongTheListedDrives) {
     ScreenFixture f(c.script);
     f.settings.record.LocalDrives = c.local;
     f.settings.record.NetworkDrives = c.network;
-    EXPECT_EQ(f.dialogs.PickDrive(300, 100, c.current), c.result) << c.local << " " << c.script;
-    EXPECT_EQ(f.keys.KeyCode, c.code) << c.script;
+    const PickedDrive picked = f.dialogs.PickDrive(300, 100, c.current);
+    EXPECT_EQ(picked.drive, c.result) << c.local << " " << c.script;
+    EXPECT_EQ(picked.key, c.code) << c.script;
   }
 }
 
@@ -142,7 +146,6 @@ TEST(AskYesNo, AnswersWithItsLettersEnterAndTheArrowsAndIgnoresEsc) {
   for (const Case& c : cases) {
     ScreenFixture f(c.script);
     EXPECT_EQ(f.dialogs.AskYesNo(316, 100, c.default_yes), c.result) << c.script;
-    EXPECT_EQ(f.keys.KeyCode, kcNone);
     EXPECT_EQ(f.keys.Zones().Count(), 0u);
   }
 }
@@ -153,7 +156,6 @@ TEST(MessageBox, ShowsItsLinesBeepsWaitsForContinueAndPutsTheScreenBack) {
   const pc::Frame before = f.Screen();
   d.ShowNotFound("SCAN.EXE");
   EXPECT_EQ(f.Screen().pixels, before.pixels);
-  EXPECT_EQ(f.keys.KeyCode, kcNone);
   const auto& t = f.host.texts;
   for (const char* line : {"Sorry, but I can't do that.", "SCAN.EXE is not in the specified",
                            "directory or DOS search path.", "Continue"}) {

@@ -6,6 +6,8 @@
 #include "screen/screen_fixture.h"
 
 namespace korvane::screen {
+
+using namespace keys;
 namespace {
 
 using test::ScreenFixture;
@@ -39,8 +41,9 @@ TEST(KeyReader, TurnsEachKeyWordIntoItsCharacterAndKeyCode) {
   for (const Case& c : cases) {
     ScreenFixture f("");
     f.machine->keyboard().Push(c.word);
-    EXPECT_EQ(f.keys.ReadKeyCode(), c.ch) << std::hex << c.word;
-    EXPECT_EQ(f.keys.KeyCode, c.code) << std::hex << c.word;
+    const keys::Key key = f.keys.ReadKey();
+    EXPECT_EQ(key.ch, c.ch) << std::hex << c.word;
+    EXPECT_EQ(key.code, c.code) << std::hex << c.word;
   }
   EXPECT_EQ(ItemOfKeyCode(kcNone), 0);
   EXPECT_EQ(ItemOfKeyCode(kcItem1), 1);
@@ -93,12 +96,13 @@ TEST(KeyReader, AClickActsAsItsZoneAndAClickOnNothingIsIgnored) {
   keys.AddZone(10, 10, 20, 20, 'A', kcChar);
   keys.AddZoneColumn(596, 180, 635, 8, kcItem1, 110);
   keys.SetOutsideZone(0, 0, 9, 9, 0, kcNone);  // a click at (5, 5) is inside: ignored
-  EXPECT_EQ(keys.ReadKeyCode(), 'A');
-  EXPECT_EQ(keys.KeyCode, kcChar);
-  EXPECT_EQ(keys.ReadKeyCode(), 0);
-  EXPECT_EQ(keys.KeyCode, kcNone);
-  EXPECT_EQ(keys.ReadKeyCode(), 0);
-  EXPECT_EQ(keys.KeyCode, kcItem1 + 1);  // the second row
+  const auto read = [&keys] {
+    const keys::Key key = keys.ReadKey();
+    return std::pair<int, int>(key.ch, key.code);
+  };
+  EXPECT_EQ(read(), (std::pair<int, int>('A', kcChar)));
+  EXPECT_EQ(read(), (std::pair<int, int>(0, kcNone)));
+  EXPECT_EQ(read(), (std::pair<int, int>(0, kcItem1 + 1)));  // the second row
   // The pointer shows only while the reader waits.
   EXPECT_FALSE(f.machine->mouse().PointerVisible());
 
@@ -108,7 +112,7 @@ TEST(KeyReader, AClickActsAsItsZoneAndAClickOnNothingIsIgnored) {
   no_mouse.mouse.MouseInit(false);
   no_mouse.keys.AddZone(10, 10, 20, 20, 'A', kcChar);
   EXPECT_EQ(no_mouse.keys.Zones().Count(), 0u);
-  EXPECT_EQ(no_mouse.keys.ReadKeyCode(), 'x');
+  EXPECT_EQ(no_mouse.keys.ReadKey().ch, 'x');
 }
 
 TEST(KeyReader, IdleTimeRunsTheSaverWhichAKeyEndsAndTheScreenComesBack) {
@@ -118,7 +122,7 @@ TEST(KeyReader, IdleTimeRunsTheSaverWhichAKeyEndsAndTheScreenComesBack) {
   const pc::Frame before = f.Screen();
   bool saver_seen = false;
   f.host.on_wait = [&] { saver_seen |= f.machine->video().VisualPage() == 1; };
-  EXPECT_EQ(f.keys.ReadKeyCode(), 'y');  // the "x" ended the saver and was dropped
+  EXPECT_EQ(f.keys.ReadKey().ch, 'y');  // the "x" ended the saver and was dropped
   EXPECT_TRUE(saver_seen);
   EXPECT_EQ(f.saver.SaverAnimation, 2);
   EXPECT_EQ(f.Screen().pixels, before.pixels);
@@ -126,7 +130,7 @@ TEST(KeyReader, IdleTimeRunsTheSaverWhichAKeyEndsAndTheScreenComesBack) {
   // A saver time of 0: no saver however long the wait.
   ScreenFixture g("wait 2h\nkey y\n");
   g.settings.saver_delay = 0;
-  EXPECT_EQ(g.keys.ReadKeyCode(), 'y');
+  EXPECT_EQ(g.keys.ReadKey().ch, 'y');
   EXPECT_EQ(g.saver.SaverAnimation, 1);
 }
 

@@ -1,21 +1,15 @@
 #pragma once
 // The screen toolkit on a fresh headless machine whose host plays a script:
-// its modules started as far as the screen needs them, the main screen drawn,
-// and the mouse present. The settings are plain values a test may change.
+// started as the program starts it, the main screen drawn, and the mouse
+// present. The settings are plain values a test may change.
 
 #include <memory>
 #include <string>
 
 #include "base/config_record.h"
 #include "pc/machine.h"
-#include "screen/buffer_place.h"
-#include "screen/dialogs.h"
-#include "screen/graphics_screen.h"
-#include "screen/key_reader.h"
-#include "screen/mouse_unit.h"
-#include "screen/screen_saver.h"
 #include "screen/screen_settings.h"
-#include "screen/windows.h"
+#include "screen/toolkit.h"
 #include "support/hooked_host.h"
 #include "support/process.h"
 
@@ -41,12 +35,10 @@ struct PlainSettings : screen::ScreenSettings {
 struct ScreenFixture {
   explicit ScreenFixture(const std::string& script, pc::MachineProfile profile = {})
       : host(script), machine(MakeMachine(profile)) {
-    buffer.Place = BufferPlace::kVideoMemory;
-    graphics.PrepareFonts(*machine);
+    toolkit.buffer.Place = BufferPlace::kVideoMemory;
+    toolkit.Start(false);
     graphics.InitGraphics(*machine);
     graphics.DrawMainScreen(*machine);
-    mouse.MouseInit(false);
-    dialogs.Startup();
   }
 
   // The picture the display shows now, as palette indices.
@@ -56,13 +48,14 @@ struct ScreenFixture {
   HookedHost host;
   std::unique_ptr<pc::Machine> machine;
   PlainSettings settings;
-  BufferPlaceState buffer;
-  screen::GraphicsScreen graphics;
-  screen::MouseUnit mouse{*machine};
-  screen::WindowStore windows{*machine, graphics, buffer};
-  screen::ScreenSaver saver{*machine, graphics, mouse};
-  screen::KeyReader keys{*machine, graphics, mouse, windows, saver, settings};
-  screen::Dialogs dialogs{*machine, graphics, keys, settings};
+  screen::Toolkit toolkit{*machine, settings};
+  BufferPlaceState& buffer = toolkit.buffer;
+  screen::GraphicsScreen& graphics = toolkit.graphics;
+  screen::MouseUnit& mouse = toolkit.mouse;
+  screen::WindowStore& windows = toolkit.windows;
+  screen::ScreenSaver& saver = toolkit.saver;
+  screen::KeyReader& keys = toolkit.keys;
+  screen::Dialogs& dialogs = toolkit.dialogs;
 
  private:
   std::unique_ptr<pc::Machine> MakeMachine(const pc::MachineProfile& profile) {

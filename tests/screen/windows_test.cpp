@@ -123,6 +123,16 @@ TEST(Windows, FramesShowTheirTextsAndButtons) {
   EXPECT_EQ(f.graphics.HighlightColours(), (ColourPair{15, 0}));
 }
 
+TEST(Windows, EveryBackgroundFitsTheWorkBufferOnItsWayToTheSwapFile) {
+  // The largest, the scan options window, with room to spare; a window grown
+  // past the buffer would fail the build, not overwrite what follows it.
+  for (const WindowKind kind : {kScanOptionsWindow, kCleanUpOptionsWindow, kSetUpMenuWindow,
+                                kProgramSetUpWindow, kVirusListWindow}) {
+    EXPECT_LE(PlaneBlockBytes(ShapeOf(kind)), GraphicsScreen::kWorkBufferBytes) << kind;
+  }
+  EXPECT_EQ(PlaneBlockBytes(ShapeOf(kScanOptionsWindow)), 11040u);
+}
+
 TEST(Windows, TheSwapFileIsUsedAndAFailureIsARunTimeError) {
   PlaceFixture f(BufferPlace::kSwapFile);
   std::filesystem::remove(f.dir / "KORVANE.SWP");

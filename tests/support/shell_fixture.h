@@ -1,7 +1,7 @@
 #pragma once
 // A fresh shell on a fresh headless machine whose host plays a script: the
-// toolkit's modules started as far as the screen needs them, the main screen
-// drawn, and the mouse present; for tests of what the shell wires together.
+// screen toolkit started as the shell starts it, the main screen drawn, and the
+// mouse present; for tests of what the shell wires together.
 
 #include <memory>
 #include <string>
@@ -20,16 +20,15 @@ struct ShellFixture {
     machine = std::make_unique<pc::Machine>(
         profile, pc::Clock(*pc::Clock::Parse("2026-03-01T10:00:00")), host, setup);
     shell = std::make_unique<Shell>(*machine, "korvane", std::vector<std::string>{});
-    shell->buffer.Place = BufferPlace::kVideoMemory;
-    shell->graphics.PrepareFonts(*machine);
-    shell->graphics.InitGraphics(*machine);
-    shell->graphics.DrawMainScreen(*machine);
-    shell->mouse.MouseInit(false);
-    shell->dialogs.Startup();
+    screen::Toolkit& toolkit = shell->toolkit;
+    toolkit.buffer.Place = BufferPlace::kVideoMemory;
+    toolkit.Start(false);
+    toolkit.graphics.InitGraphics(*machine);
+    toolkit.graphics.DrawMainScreen(*machine);
   }
 
-  screen::KeyReader& keys() { return shell->keys; }
-  screen::Dialogs& dialogs() { return shell->dialogs; }
+  screen::KeyReader& keys() { return shell->toolkit.keys; }
+  screen::Dialogs& dialogs() { return shell->toolkit.dialogs; }
   // The picture the display shows now, as palette indices.
   pc::Frame Screen() const { return machine->video().Render(); }
 

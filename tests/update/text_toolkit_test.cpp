@@ -11,9 +11,9 @@
 #include "support/machine_fixture.h"
 
 namespace korvane::update {
-namespace {
 
-using namespace screen;
+using namespace keys;
+namespace {
 
 constexpr std::uint16_t kEnterWord = 0x1C0D, kEscWord = 0x011B, kHomeWord = 0x4700,
                         kGreyHomeWord = 0x47E0, kGreyUpWord = 0x48E0, kInsWord = 0x5200,
@@ -39,9 +39,10 @@ EditRun Edit(const std::vector<std::uint16_t>& words, std::string_view initial,
   TextToolkit toolkit(*t.machine);
   toolkit.InsertMode = insert;
   EditRun run;
-  run.text = toolkit.EditTextField(11, 5, 8, 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
-                                   FieldExitKeys, initial);
-  run.code = toolkit.KeyCode;
+  const TextToolkit::EditedField edited = toolkit.EditTextField(
+      11, 5, 8, 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", FieldExitKeys, initial);
+  run.text = edited.text;
+  run.code = edited.key;
   for (int col = 10; col < 16; ++col) {
     run.row += static_cast<char>(t.machine->video().text().Cell(col, 4).ch);
   }

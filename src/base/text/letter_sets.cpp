@@ -18,4 +18,15 @@ std::string LettersNotIn(std::string_view text) {
   return letters;
 }
 
+std::string_view NameChars() {
+  static const std::string chars = [] {
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c) {
+      if (c < 'a' || c > 'z') all += c;
+    }
+    return all;
+  }();
+  return chars;
+}
+
 }  // namespace korvane::text

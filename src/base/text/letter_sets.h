@@ -1,6 +1,6 @@
 #pragma once
-// Drive letter lists: the letters of a text in alphabetical order, and the
-// letters a text leaves out.
+// Letter sets: the letters of a text in alphabetical order, the letters a
+// text leaves out, and the characters the set-up's names and password take.
 
 #include <string>
 #include <string_view>
@@ -12,5 +12,9 @@ namespace korvane::text {
 std::string SortedLetters(std::string_view text);
 // The letters "A" to "Z" not occurring in `text`, in alphabetical order.
 std::string LettersNotIn(std::string_view text);
+
+// Every printable character but the lower-case letters (typed letters come in
+// upper case): what program names, folders and the password take.
+std::string_view NameChars();
 
 }  // namespace korvane::text
