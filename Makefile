@@ -2,7 +2,7 @@
 # make test: install what is missing, build, run every test (the sanitizer build too).
 # make build: only build.
 #
-# make package: a .deb of the release build.
+# make package: a .deb of the release build, checked by lintian.
 #
 # release and ci are one build (build/release, warnings as errors): the tests
 # build on the objects `make run` left, and CI checks what users build.
@@ -27,9 +27,11 @@ DEPS += clamav            # korvane-clamav: the engine it drives (tests, bench)
 DEPS += clamav-daemon     # korvane-clamav: clamd, the servers the tests and bench start
 DEPS += desktop-file-utils # tests: the desktop entry validated
 DEPS += xvfb              # tests: the window host end to end (Xvfb -displayfd)
+DEPS += lintian           # package: the .deb checked
 
-# What `make run` builds: the programs and the outside programs of the demo.
-RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean
+# What `make run` builds: the programs, the outside programs of the demo and the
+# ClamAV bridge (found in the build tree's libexec/korvane, as when installed).
+RUN_TARGETS := korvane korvane-update korvane-scan korvane-clean korvane-clamav
 BIN_DIR_debug := build/debug/bin
 BIN_DIR := $(or $(BIN_DIR_$(PRESET)),build/bin)
 
@@ -89,9 +91,15 @@ fuzz: deps
 	  echo "== $$name"; $$t $$work -max_total_time=$(FUZZ_SECONDS) -max_len=65536 || exit 1; \
 	done
 
-# A .deb of the release build in build/release (dpkg-shlibdeps finds its Depends).
-package: build
-	cd build/release && cpack -G DEB
+# A .deb of the release build in build/release (dpkg-shlibdeps finds its Depends),
+# removed again when lintian finds an error in it. MAINTAINER="Name <address>" names
+# the package's maintainer (kept in the build folder for later packages).
+package: deps
+	cmake --preset release $(if $(MAINTAINER),"-DKORVANE_MAINTAINER=$(MAINTAINER)") >/dev/null
+	cmake --build --preset release
+	cd build/release && rm -f korvane_*.deb && cpack -G DEB
+	@lintian --fail-on error build/release/korvane_*.deb || \
+	  { rm -f build/release/korvane_*.deb; echo "make package: lintian found errors; no package"; exit 1; }
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

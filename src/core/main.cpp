@@ -15,12 +15,18 @@
 
 namespace {
 
+// The shell's own parameter for users; the service switches stay unlisted.
+constexpr const char* kProgramParameters =
+    "program parameters:\n"
+    "  /AUTO=drives[,QUIT]   scan the drives (such as /AUTO=AC) at start-up; QUIT ends then\n";
+
 int RunShell(int argc, char** argv) {
   const auto parsed = pc::ParseHostOptions(argc, argv);
   if (!parsed.options) {
     if (!parsed.error.empty()) std::fprintf(stderr, "korvane: %s\n", parsed.error.c_str());
     // --help asks for the text: it goes to standard output.
-    std::fputs(pc::HostOptionsUsage("korvane").c_str(), parsed.error.empty() ? stdout : stderr);
+    std::fputs((pc::HostOptionsUsage("korvane") + kProgramParameters).c_str(),
+               parsed.error.empty() ? stdout : stderr);
     return parsed.error.empty() ? 0 : 2;
   }
   const pc::HostOptions& options = *parsed.options;

@@ -55,7 +55,7 @@ std::string HostOptionsUsage(const std::string& program) {
          "                        waits for its end (headless; 10s; 0: never)\n"
          "  --mute                no sound\n"
          "  --quiet               a terminal leaves no last lines of the screen at the end,\n"
-         "                        a headless /AUTO= run prints none\n"
+         "                        nor a headless run its scan's result\n"
          "  --data-home           without a configuration file in the start folder, work in\n"
          "                        $XDG_DATA_HOME/korvane, with the home folder as drive A:\n"
          "  --help, --version     this text, or the version\n"

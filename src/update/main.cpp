@@ -16,6 +16,11 @@
 
 namespace {
 
+constexpr const char* kProgramParameters =
+    "program parameters (the last one counts):\n"
+    "  /QUICKCGA             colour at once\n"
+    "  /MONO                 grey shades\n";
+
 int RunUpdate(int argc, char** argv) {
   using korvane::update::BatchUsage;
   const auto batch = korvane::update::TakeBatchArguments(argc, argv);
@@ -26,7 +31,7 @@ int RunUpdate(int argc, char** argv) {
   if (!parsed.options || !error.empty()) {
     if (!error.empty()) std::fprintf(stderr, "korvane-update: %s\n", error.c_str());
     // --help asks for the text: it goes to standard output.
-    std::fputs((pc::HostOptionsUsage("korvane-update") + BatchUsage()).c_str(),
+    std::fputs((pc::HostOptionsUsage("korvane-update") + kProgramParameters + BatchUsage()).c_str(),
                error.empty() ? stdout : stderr);
     return error.empty() ? 0 : 2;
   }

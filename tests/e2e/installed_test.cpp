@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "support/process.h"
 #include "support/test_string.h"
@@ -34,10 +35,11 @@ class Installed : public ::testing::Test {
     WriteFile(root_ / "home/GAME.COM", TestString());
   }
 
-  ProcessResult Shell(const std::string& dir, std::vector<std::string> args) {
+  ProcessResult Shell(const std::string& dir, std::vector<std::string> args,
+                      const std::string& program = "") {
     WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\nkey n\ntext " + (root_ / "window.txt") + "\n");
     args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
-    return RunProcess(root_ / "prefix/bin/korvane", args, dir,
+    return RunProcess(program.empty() ? root_ / "prefix/bin/korvane" : program, args, dir,
                       {"PATH=/usr/bin:/bin", "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
                        "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data")});
   }
@@ -49,6 +51,16 @@ TEST_F(Installed, StartedFromAnEmptyFolderTheShellScansWithTheBridge) {
   const ProcessResult r = Shell(root_ / "empty", {"--drive", "A=" + (root_ / "home")});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(fs::exists(root_ / "empty/KORVANE.CFG"));
+  const std::string window = ReadFile(root_ / "window.txt");
+  EXPECT_NE(window.find("Korvane ClamAV bridge"), std::string::npos) << window;
+  EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
+}
+
+TEST_F(Installed, TheBuildTreeHasTheSameLayout) {
+  // build/bin/korvane itself, with build/libexec/korvane beside its folder.
+  const ProcessResult r =
+      Shell(root_ / "empty", {"--drive", "A=" + (root_ / "home")}, BinPath("korvane"));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string window = ReadFile(root_ / "window.txt");
   EXPECT_NE(window.find("Korvane ClamAV bridge"), std::string::npos) << window;
   EXPECT_NE(window.find("A:\\GAME.COM  infected"), std::string::npos) << window;
@@ -77,6 +89,27 @@ TEST(InstalledPrograms, AnswerHelpAndVersionOnStandardOutput) {
     const ProcessResult version = RunProcess(BinPath(program), {"--version"}, ".");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, std::string(program) + " 3.0\n");
+  }
+}
+
+// Every option a program's --help names ("--keys", "/AUTO=") is in its manual page.
+TEST(InstalledPrograms, TheManualPagesNameEveryOptionOfTheirHelp) {
+  const std::regex option(R"((--[a-z][a-z-]*|/[A-Z][A-Z]+=?))");
+  for (const char* program : {"korvane", "korvane-update", "korvane-clamav"}) {
+    SCOPED_TRACE(program);
+    // The page as text: roff's font changes gone, its escaped hyphens plain.
+    std::string page = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/docs/man/" + program + ".1");
+    page = std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    const std::string help = RunProcess(BinPath(program), {"--help"}, ".").out;
+    int named = 0;
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
+      ++named;
+      const std::string name = it->str();
+      EXPECT_TRUE(std::regex_search(page, std::regex(name + "(?![a-z-])")))
+          << name << " is not in " << program << ".1";
+    }
+    EXPECT_GT(named, 0) << help;
   }
 }
 

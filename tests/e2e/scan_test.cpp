@@ -275,6 +275,7 @@ TEST_F(ScanShell, AReportThatCannotBeWrittenIsADosErrorAndTheCleanUpOfferFollows
 
 TEST_F(ScanShell, AProgramThatCannotRunIsReportedAndNothingIsQueued) {
   // Missing: the three-line box with its name.
+  HideBridge();
   fs::remove(dir_ / "SCAN.EXE");
   Run(kStart + "key F1\nkey Enter\nkey Esc\n");
   EXPECT_TRUE(Drawn("SCAN.EXE is not in the specified"));

@@ -34,14 +34,17 @@ std::string Backspaces(int n) {
 
 class SetUpShell : public ::testing::Test {
  protected:
+  // The shell finds no outside programs of its own: only those a test puts there.
+  TempDir program_dir_;
+  std::string program_ = BinPathWithoutBridge("korvane", program_dir_.path());
+
   ProcessResult Run(const std::string& script, std::vector<std::string> env = {}) {
     WriteFile(dir_ / "keys.txt", script);
     fs::remove(dir_ / "drawn.txt");
     env.push_back("PATH=/nonexistent");
     env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
-    return RunProcess(BinPath("korvane"),
-                      {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt"}, dir_.path(),
-                      env);
+    return RunProcess(program_, {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt"},
+                      dir_.path(), env);
   }
 
   std::string Config() const { return ReadFile(dir_ / "KORVANE.CFG"); }

@@ -13,11 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the shell in `dir` with PATH set to `path`; standard output with the
-// DOS line ends made plain.
+// Runs the shell in `dir` with PATH set to `path` (and no ClamAV bridge after it);
+// standard output with the DOS line ends made plain.
 ProcessResult Shell(const TempDir& dir, std::vector<std::string> args = {},
                     const std::string& path = "/nonexistent") {
-  args.insert(args.begin(), {"PATH=" + path, BinPath("korvane"), "--headless"});
+  static const TempDir alone;
+  static const std::string program = BinPathWithoutBridge("korvane", alone.path());
+  args.insert(args.begin(), {"PATH=" + path, program, "--headless"});
   ProcessResult r = RunProcess("/usr/bin/env", args, dir.path());
   r.out.erase(std::remove(r.out.begin(), r.out.end(), '\r'), r.out.end());
   return r;

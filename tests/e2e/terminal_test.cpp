@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,8 @@ class Terminal {
   std::vector<std::string> Screen() {
     return SplitLines(Tmux({"capture-pane", "-p", "-t", "0"}).out);
   }
+  // The screen with its colours and attributes as escape sequences.
+  std::string ScreenWithAttributes() { return Tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
   std::string ScreenText() {
     std::string text;
     for (const std::string& row : Screen()) text += row + "\n";
@@ -135,6 +138,20 @@ class TerminalShell : public ::testing::Test {
     fs::create_symlink(BinPath("korvane-clean"), dir_ / "CLEAN.EXE");
   }
 
+  // Past the logo to the main menu.
+  static void ToMainMenu(Terminal& terminal) {
+    terminal.WaitFor("Version 3.00");
+    terminal.Keys({"Space"});
+    terminal.WaitFor("Main Menu");
+  }
+  // F1 scans A:, and Clean Up is declined.
+  static void ScanWithoutCleanUp(Terminal& terminal) {
+    terminal.Keys({"F1"});
+    terminal.WaitFor("VIRUS DETECTED!");
+    terminal.Keys({"n"});
+    terminal.WaitFor("Main Menu");
+  }
+
   std::string Shell(const std::string& options = "") const {
     return "'" + BinPath("korvane") + "' --terminal --drive 'A=" + (dir_ / "A") + "' " + options;
   }
@@ -188,6 +205,125 @@ TEST_F(TerminalShell, MenusAndAScanReadAsTextAndTheScanStaysAfterTheEnd) {
   at = Find(screen, "1 file scanned, 1 infected.", at);
   EXPECT_NE(at, std::string::npos) << screen;
   EXPECT_NE(Find(screen, kEnded, at), std::string::npos) << screen;
+}
+
+TEST_F(TerminalShell, AClosedDialogLeavesTheTextBeneathItAsItWas) {
+  Terminal terminal(dir_.path(), 80, 25, Shell("--quiet"));
+  ToMainMenu(terminal);
+  ScanWithoutCleanUp(terminal);
+  terminal.Keys({"s"});  // the Set Up menu over the scan's lines
+  terminal.WaitFor("Save Set Up");
+  const std::vector<std::string> before = terminal.Screen();
+  terminal.Keys({"Enter"});  // Program set-up
+  terminal.WaitFor("Screen saver time lapse");
+  terminal.Keys({"Escape"});
+  terminal.WaitFor("Save Set Up");
+  // The screen settles once the dialog is gone.
+  std::vector<std::string> after = terminal.Screen();
+  for (int i = 0; i < 20 && after != before; ++i) {
+    std::this_thread::sleep_for(100ms);
+    after = terminal.Screen();
+  }
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t row = 0; row < before.size(); ++row) EXPECT_EQ(after[row], before[row]) << row;
+  EXPECT_NE(Find(terminal.ScreenText(), "[EICAR]"), std::string::npos);
+}
+
+// A scanner that prints a line of 80 characters.
+class TerminalLongLine : public TerminalShell {
+ protected:
+  void SetUp() override {
+    TerminalShell::SetUp();
+    if (IsSkipped()) return;
+    fs::remove(dir_ / "SCAN.EXE");
+    fs::create_symlink(BinPath("korvane-testprog"), dir_ / "SCAN.EXE");
+    WriteFile(dir_ / "output.txt", "Scanning A:\\\r\n" + kLine + "\r\n");
+  }
+  std::string Command(const std::string& options = "") const {
+    return "KORVANE_TESTPROG_OUTPUT='" + (dir_ / "output.txt") + "' " + Shell(options);
+  }
+  const std::string kLine = "A:\\" + std::string(43, 'N') + ".COM  infected by a name this long";
+};
+
+TEST_F(TerminalLongLine, AWideTerminalGivesEachCharacterOfTheOutputWindowACell) {
+  ASSERT_EQ(kLine.size(), 80u);
+  Terminal terminal(dir_.path(), 120, 40, Command("--quiet"));
+  ToMainMenu(terminal);
+  terminal.Keys({"F1"});
+  terminal.WaitFor("infected by a name this long");
+  const std::string screen = terminal.WaitFor("Main Menu");  // the scan has ended
+  const std::vector<std::string> rows = terminal.Screen();
+  const auto line = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(kLine) != std::string::npos;
+  });
+  ASSERT_NE(line, rows.end()) << screen;
+  // The panel and the quick keys moved right of the line, whole.
+  EXPECT_EQ(CellsBefore(*line, line->find(kLine)), 1) << *line;
+  for (const char* text : {"Main Menu", "F1:Scan Drive A", "[STONED]"}) {
+    const std::size_t at = Find(screen, text);
+    ASSERT_NE(at, std::string::npos) << text << " in\n" << screen;
+    const std::size_t row_start = screen.rfind('\n', at) + 1;
+    EXPECT_GE(CellsBefore(screen.substr(row_start), at - row_start), 81) << text;
+  }
+  // A click lands where it is shown: on "Quit", right of the moved columns.
+  const std::string top = terminal.Screen().at(0);
+  const std::size_t quit = Find(top, "Quit");
+  ASSERT_NE(quit, std::string::npos) << top;
+  EXPECT_GE(CellsBefore(top, quit), 80) << top;
+  const std::string column = std::to_string(CellsBefore(top, quit) + 1);
+  terminal.Keys({"-l", "\x1B[<0;" + column + ";1M\x1B[<0;" + column + ";1m"});
+  terminal.WaitFor("Are you sure?");
+  terminal.Keys({"y"});
+  terminal.WaitFor(kEnded);
+}
+
+TEST_F(TerminalLongLine, TheLinesLeftAfterTheEndAreWholeIn80Columns) {
+  Terminal terminal(dir_.path(), 80, 25, Command());
+  ToMainMenu(terminal);
+  terminal.Keys({"F1"});
+  // The window has 60 cells for the line's 80 characters.
+  terminal.WaitFor(".COM  infected");
+  std::string screen = terminal.WaitFor("Main Menu");  // the scan has ended
+  EXPECT_EQ(Find(screen, kLine), std::string::npos) << screen;
+  terminal.Keys({"q"});
+  terminal.WaitFor("Are you sure?");
+  terminal.Keys({"y"});
+  screen = terminal.WaitFor(kEnded);
+  const std::vector<std::string> rows = terminal.Screen();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), kLine), rows.end()) << screen;
+}
+
+// A window over the output window keeps its edge: the lines beneath it do not
+// run into its text, with colours or without.
+TEST_F(TerminalShell, ADialogsEdgeShowsAgainstTheLinesBehindItAndGreyedLooksGrey) {
+  for (const char* term : {"xterm-256color", "xterm-mono"}) {
+    SCOPED_TRACE(term);
+    Terminal terminal(dir_.path(), 80, 25, std::string("TERM=") + term + " " + Shell("--quiet"));
+    ToMainMenu(terminal);
+    ScanWithoutCleanUp(terminal);
+    if (std::string(term) == "xterm-256color") {
+      // The quick keys of drives that are not there are greyed: dark grey.
+      const std::string shown = terminal.ScreenWithAttributes();
+      const std::size_t at = Find(shown, "F3:Scan Drive");
+      ASSERT_NE(at, std::string::npos) << shown;
+      const std::size_t colour = shown.rfind("\x1B[", at);
+      EXPECT_NE(shown.substr(colour, at - colour).find("90"), std::string::npos)
+          << shown.substr(colour, at - colour + 13);
+    }
+    terminal.Keys({"s"});
+    terminal.WaitFor("Save Set Up");
+    terminal.Keys({"Down"});
+    terminal.Keys({"Enter"});  // the scan options, over the scan's lines
+    const std::string screen = terminal.WaitFor("File path to scan");  // its last line
+    for (const char* label : {"Disk Drive", "Scan all files", "Scan subdirectories"}) {
+      const std::size_t at = Find(screen, label);
+      ASSERT_NE(at, std::string::npos) << label << " in\n" << screen;
+      // The cell before the label: a blank or a vertical line, not a line's letter.
+      const bool blank = screen[at - 1] == ' ';
+      const bool line = at >= 3 && screen.compare(at - 3, 3, "\xE2\x94\x82") == 0;
+      EXPECT_TRUE(blank || line) << label << " in\n" << screen;
+    }
+  }
 }
 
 TEST_F(TerminalShell,

@@ -94,5 +94,21 @@ TEST_F(Window, ANormalRunWritesNothingToTheTerminal) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST_F(Window, WithoutASoundDeviceABeepIsSilentWithoutAWord) {
+  if (access("/dev/snd", F_OK) == 0) GTEST_SKIP() << "this machine has sound devices";
+  // No scanner: its "not found" message box beeps.
+  const std::string program = BinPathWithoutBridge("korvane", dir_ / "alone");
+  WriteFile(dir_ / "keys.txt", "key Esc\nkey F1\nkey Enter\nclose\n");
+  VirtualDisplay display;
+  ASSERT_NE(display.Name(), "") << "the virtual display did not start";
+  const auto r = RunProcess(
+      program, {"--window", "--keys", "keys.txt", "--text-log", "drawn.txt"}, dir_.path(),
+      {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=",
+       "PULSE_SERVER=", "XDG_RUNTIME_DIR=" + (dir_ / "alone"), "ASAN_OPTIONS=detect_leaks=0"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(ReadFile(dir_ / "drawn.txt").find("not in the specified"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -121,6 +121,45 @@ TEST(CellScreen, TheLaterTextWinsASharedCellAndAWindowClosingBringsTheEarlierBac
   EXPECT_EQ(Canvas::At(canvas.Compose(), 1, 1).marks, kCellText);
 }
 
+TEST(CellScreen, ABlankOfAClosedWindowOverAGapDoesNotTakeTheCellOfATextBackBeneathIt) {
+  Canvas canvas;
+  // A line of the narrower font, a character a cell: "k" is in cell 11, its pixels
+  // at x = 68, and the pixels of cell 11 a gap after the line's end.
+  const std::string line = "abcdefghijkl";
+  for (int column = 0; column < 12; ++column) {
+    canvas.Draw(8 + 6 * column, 16, line.substr(static_cast<std::size_t>(column), 1), 14, 0, 0, 6,
+                column, 80);
+  }
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
+  // A window over the end of the line, with a blank in cell 11 (black on white).
+  const Frame beneath = canvas.frame;
+  canvas.Fill(60, 8, 200, 40, 15);
+  canvas.Draw(88, 12, " ", 0, 15);
+  EXPECT_EQ(Canvas::At(canvas.Compose(), 11, 2), (CharCell{U' ', 0, 15, kCellText}));
+  // Closed: the blank's block is black again, as an inverted blank would be.
+  canvas.frame = beneath;
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
+}
+
+TEST(CellScreen, ATextBeneathTheOpenWindowOutlivesTheTextsOfWindowsClosedLongAgo) {
+  Canvas canvas;
+  // Windows closed long ago drew texts at some thousands of positions (not yet
+  // too many to keep).
+  for (int y = 0; y < 80; ++y) canvas.Draw(100, y, std::string(50, 'o'), 15, 1);
+  canvas.Compose();
+  canvas.Fill(0, 0, 639, 199, 0);
+  canvas.Compose();
+  // Then a text, and a window over it.
+  canvas.Draw(8, 160, "BENEATH", 14, 0);
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 20, 1, 7), U"BENEATH");
+  const Frame beneath = canvas.frame;
+  canvas.Fill(0, 150, 300, 180, 15);
+  for (int y = 152; y < 176; y += 8) canvas.Draw(4, y, std::string(37, 'w'), 0, 15);
+  canvas.Compose();
+  canvas.frame = beneath;  // closed
+  EXPECT_EQ(Canvas::Row(canvas.Compose(), 20, 1, 7), U"BENEATH");
+}
+
 TEST(CellScreen, SelectionsCursorsAndDimmedTextsStayTellable) {
   struct Case {
     const char* what;
@@ -172,6 +211,56 @@ TEST(CellScreen, ALineOfANarrowerFontKeepsACellPerCharacterAsFarAsItsPixelsReach
   EXPECT_EQ(Canvas::Row(cells, 2, 1, 12), U"012345678901");
   EXPECT_EQ(Canvas::At(cells, 60, 2).ch, U'9');  // the 60th character, where the pixels end
   EXPECT_NE(Canvas::At(cells, 61, 2).marks & kCellText, kCellText);
+}
+
+TEST(CellScreen, TheWideLayoutGivesEachCharacterOfALineACellAndMovesWhatIsRightOfIt) {
+  Canvas canvas;
+  // Before any line, the wide layout is the 80 columns.
+  EXPECT_EQ(canvas.cells.Columns(true), 80);
+  for (int column = 0; column < 80; ++column) {
+    const std::string ch(1, static_cast<char>('0' + column % 10));
+    canvas.Draw(8 + 6 * column, 18, ch, 14, 0, 0, 6, column, 80);
+  }
+  canvas.Fill(490, 0, 491, 199, 15);      // the window's right edge, in cell 61
+  canvas.Draw(600, 40, "PANEL", 15, 1);   // right of the lines: moves over
+  canvas.Draw(440, 56, "ACROSS", 15, 1);  // starts left of the edge: stays whole
+  ASSERT_EQ(canvas.cells.Columns(true), 100);
+  const auto cells = canvas.cells.Compose(canvas.frame, true);
+  ASSERT_EQ(cells.size(), 100u * 25u);
+  const auto row = [&](int r, int col, int count) {
+    std::u32string text;
+    for (int k = 0; k < count; ++k) text += cells[static_cast<std::size_t>(r * 100 + col + k)].ch;
+    return text;
+  };
+  std::u32string digits;
+  for (int k = 0; k < 80; ++k) digits += static_cast<char32_t>(U'0' + k % 10);
+  EXPECT_EQ(row(2, 1, 80), digits);
+  EXPECT_EQ(row(5, 95, 5), U"PANEL");
+  EXPECT_EQ(row(7, 55, 6), U"ACROSS");
+  EXPECT_EQ(row(10, 81, 1), U"\u2502");  // the edge, once
+  EXPECT_EQ(row(10, 61, 20), std::u32string(20, U' '));
+  // The columns map back for the pointer.
+  for (const auto& [wide, narrow] :
+       std::vector<std::pair<int, int>>{{0, 0}, {60, 60}, {61, 60}, {80, 60}, {81, 61}, {99, 79}}) {
+    EXPECT_EQ(canvas.cells.NarrowColumn(wide), narrow) << wide;
+  }
+}
+
+TEST(CellScreen, ALineUnderAWindowDoesNotCoverTheWindowsEdgeOrInside) {
+  Canvas canvas;
+  const std::string line = "abcdefghijklmnopqrst";
+  for (int column = 0; column < 20; ++column) {
+    canvas.Draw(8 + 6 * column, 16, line.substr(static_cast<std::size_t>(column), 1), 14, 0, 0, 6,
+                column, 80);
+  }
+  // A white window from x = 80: its edge a black line in cell 10, its inside
+  // blank from cell 11; "jkl" have their pixels left of it, their cells in it.
+  canvas.Fill(80, 8, 200, 40, 15);
+  canvas.Fill(81, 8, 82, 40, 0);
+  const auto cells = canvas.Compose();
+  EXPECT_EQ(Canvas::Row(cells, 2, 1, 9), U"abcdefghi");
+  EXPECT_EQ(Canvas::At(cells, 10, 2).ch, U'\u2502');
+  EXPECT_EQ(Canvas::At(cells, 11, 2), (CharCell{U' ', 15, 15, 0}));
 }
 
 TEST(CellShapes, FramesBecomeBoxDrawingAndTheRestHalfBlocks) {

@@ -109,6 +109,10 @@ TEST(TerminalKeys, MouseReportsGiveOnlyButtonsZeroToTwoOnTheScreensCells) {
     EXPECT_TRUE(d.inputs.empty()) << c.what;
     EXPECT_EQ(d.used, c.bytes.size()) << c.what;
   }
+  // A wide layout draws more columns: its cells count, and none past them.
+  d = DecodeTerminalInput("\x1B[<0;100;10M\x1B[<0;101;10M", true, 100);
+  ASSERT_EQ(d.inputs.size(), 1u);
+  EXPECT_EQ(d.inputs[0].column, 99);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ void HeadlessShellTest::Install(const std::string& name) {
   std::filesystem::create_symlink(BinPath("korvane-testprog"), dir_ / name);
 }
 
+void HeadlessShellTest::HideBridge() {
+  program_ = BinPathWithoutBridge("korvane", program_dir_.path());
+}
+
 void HeadlessShellTest::Give(const std::string& setting, const std::string& contents) {
   const std::string file = dir_ / ("fixture." + setting);
   WriteFile(file, contents);
@@ -26,7 +30,7 @@ ProcessResult HeadlessShellTest::Run(const std::string& script, std::vector<std:
   std::vector<std::string> env = env_;
   env.push_back("PATH=/nonexistent");
   env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
-  return RunProcess(BinPath("korvane"), all, dir_.path(), env);
+  return RunProcess(program_, all, dir_.path(), env);
 }
 
 std::vector<std::string> HeadlessShellTest::Calls() const {

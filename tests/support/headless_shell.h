@@ -19,6 +19,8 @@ class HeadlessShellTest : public ::testing::Test {
   explicit HeadlessShellTest(std::initializer_list<const char*> programs);
 
   void Install(const std::string& name);
+  // Runs the shell where it finds no ClamAV bridge after the folders of PATH.
+  void HideBridge();
   // What the test program does: `setting` such as "OUTPUT_SCAN", given as the
   // contents of a file.
   void Give(const std::string& setting, const std::string& contents);
@@ -34,6 +36,10 @@ class HeadlessShellTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<std::string> env_;
+
+ private:
+  TempDir program_dir_;
+  std::string program_ = BinPath("korvane");
 };
 
 }  // namespace korvane::test

@@ -20,6 +20,16 @@ std::string BinPath(const std::string& name) {
   return std::string(KORVANE_BIN_DIR) + "/" + name;
 }
 
+std::string BinPathWithoutBridge(const std::string& name, const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(dir) / "bin");
+  const std::string path = dir + "/bin/" + name;
+  std::error_code error;
+  fs::create_hard_link(BinPath(name), path, error);
+  if (error) fs::copy_file(BinPath(name), path, fs::copy_options::overwrite_existing);
+  return path;
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& dir, const std::vector<std::string>& env) {
   int out_pipe[2], err_pipe[2];

@@ -20,6 +20,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 // build/bin/<name>
 std::string BinPath(const std::string& name);
+// build/bin/<name> linked into <dir>/bin, with no libexec/korvane beside it: the
+// program without the ClamAV bridge that the build tree has where an install has it.
+std::string BinPathWithoutBridge(const std::string& name, const std::string& dir);
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {

@@ -11,7 +11,7 @@ namespace {
 // over it drew there.
 constexpr std::size_t kLooksPerPosition = 4;
 // The shell draws texts at some hundreds of positions, the output window at
-// 1760: more are forgotten while not shown.
+// 1760: beyond this many, those not shown for the longest time are forgotten.
 constexpr std::size_t kKeptPositions = 4096;
 
 std::uint32_t PositionKey(int x, int y) {
@@ -36,6 +36,10 @@ void CellScreen::Note(const DrawnText& text) {
   // A line of a narrower font keeps a cell per character, as far as its pixels reach.
   const int line_columns = text.line_columns > 0 ? text.line_columns : text.column + count;
   const int last_cell = CellAt(line_x + text.advance * line_columns) - 1;
+  if (text.line_columns > 0 && line_columns > last_cell - first_cell + 1) {
+    wide_split_ = last_cell + 1;
+    wide_extra_ = line_columns - (last_cell - first_cell + 1);
+  }
   std::uint8_t style = kCellText;
   if (text.style % 2 != 0) style |= kCellHighlighted;
   if (text.style > 1) style |= kCellGreyed;
@@ -45,6 +49,9 @@ void CellScreen::Note(const DrawnText& text) {
     mark.y = static_cast<std::int16_t>(text.y);
     const int cell = first_cell + text.column + k;
     mark.cell_column = static_cast<std::int16_t>(cell <= last_cell ? cell : -1);
+    mark.wide_column = static_cast<std::int16_t>(cell);
+    mark.text_column = static_cast<std::int16_t>(first_cell + text.column);
+    mark.in_line = text.line_columns > 0;
     mark.width = static_cast<std::uint8_t>(std::clamp(text.advance, 1, 8));
     mark.ch = static_cast<std::uint8_t>(text.text[static_cast<std::size_t>(k)]);
     mark.fg = text.fg & 0x0F;
@@ -52,7 +59,9 @@ void CellScreen::Note(const DrawnText& text) {
     mark.marks = style;
     std::copy_n(text.glyphs.begin() + 8 * k, 8, mark.glyph.begin());
     mark.order = next_order_++;
-    std::vector<Mark>& looks = marks_[PositionKey(mark.x, mark.y)];
+    Position& position = marks_[PositionKey(mark.x, mark.y)];
+    position.shown = composes_;
+    std::vector<Mark>& looks = position.looks;
     const auto same =
         std::find_if(looks.begin(), looks.end(), [&](const Mark& m) { return m.SameLook(mark); });
     if (same != looks.end()) {
@@ -62,6 +71,34 @@ void CellScreen::Note(const DrawnText& text) {
     }
     looks.insert(looks.begin(), mark);
   }
+}
+
+int CellScreen::NarrowColumn(int column) const {
+  if (column < wide_split_) return column;
+  if (column < wide_split_ + wide_extra_) return wide_split_ - 1;
+  return column - wide_extra_;
+}
+
+int CellScreen::LayoutColumn(const Mark& mark, bool wide) const {
+  if (!wide) return mark.cell_column;
+  if (mark.in_line) return mark.wide_column;
+  // A text that starts left of the moved columns stays whole where it starts.
+  return mark.text_column >= wide_split_ ? mark.wide_column + wide_extra_ : mark.wide_column;
+}
+
+void CellScreen::Forget() {
+  if (marks_.size() <= kKeptPositions) return;
+  // The positions not shown for the longest time go first: the texts of windows
+  // closed long ago, not those beneath the window open now (shown until it
+  // opened).
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_age;
+  by_age.reserve(marks_.size());
+  for (const auto& [key, position] : marks_) by_age.emplace_back(position.shown, key);
+  const std::size_t keep = kKeptPositions * 3 / 4;
+  std::nth_element(by_age.begin(),
+                   by_age.begin() + static_cast<std::ptrdiff_t>(marks_.size() - keep),
+                   by_age.end());
+  for (std::size_t i = 0; i < by_age.size() - keep; ++i) marks_.erase(by_age[i].second);
 }
 
 CellScreen::Seen CellScreen::Check(const Mark& mark, const Frame& frame) {
@@ -104,8 +141,9 @@ CellScreen::Seen CellScreen::Check(const Mark& mark, const Frame& frame) {
   return strokes_left ? Seen::kDimmed : Seen::kGone;
 }
 
-std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
-  std::vector<CharCell> cells(static_cast<std::size_t>(kColumns * kRows));
+std::vector<CharCell> CellScreen::Compose(const Frame& frame, bool wide) {
+  const int columns = Columns(wide);
+  std::vector<CharCell> cells(static_cast<std::size_t>(columns * kRows));
   const int width = kColumns * kCellPixels;
   const int height = kRows * kCellPixels;
   if (frame.width < width || frame.height < height) return cells;
@@ -114,18 +152,17 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
     const Mark* mark;
     Seen seen;
   };
+  ++composes_;
+  Forget();
   std::vector<Shown> shown;
-  const bool prune = marks_.size() > kKeptPositions;
-  for (auto it = marks_.begin(); it != marks_.end();) {
-    bool any = false;
-    for (const Mark& mark : it->second) {
+  for (auto& [key, position] : marks_) {
+    for (const Mark& mark : position.looks) {
       const Seen seen = Check(mark, frame);
       if (seen == Seen::kGone) continue;
       shown.push_back({&mark, seen});
-      any = true;
+      position.shown = composes_;
       break;  // the latest look that matches
     }
-    it = prune && !any ? marks_.erase(it) : std::next(it);
   }
   std::sort(shown.begin(), shown.end(),
             [](const Shown& a, const Shown& b) { return a.mark->order < b.mark->order; });
@@ -150,17 +187,43 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
     }
   }
   for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kColumns; ++col) {
-      const auto at = static_cast<std::size_t>(row * kCellPixels * width + col * kCellPixels);
-      cells[static_cast<std::size_t>(row * kColumns + col)] =
-          ShapeOfBlock(&plain[at], width, kCellPixels, kCellPixels);
+    for (int col = 0; col < columns; ++col) {
+      const int narrow = wide ? NarrowColumn(col) : col;
+      const auto at = static_cast<std::size_t>(row * kCellPixels * width + narrow * kCellPixels);
+      CharCell shape = ShapeOfBlock(&plain[at], width, kCellPixels, kCellPixels);
+      // The inserted columns continue a blank or a line across; they repeat
+      // no edge.
+      const bool inserted = wide && col >= wide_split_ && col < wide_split_ + wide_extra_;
+      if (inserted && shape.ch != U' ' && shape.ch != U'\u2500' && shape.ch != U'\u2580') {
+        shape = CharCell{U' ', shape.bg, shape.bg, 0};
+      }
+      cells[static_cast<std::size_t>(row * columns + col)] = shape;
     }
   }
 
+  // A blank shown other than as drawn proves only that its block is one colour,
+  // as a gap between the letters of a text beneath a closed window may be: it
+  // never takes a cell from a character whose strokes are there.
+  std::vector<bool> stroked(cells.size(), false);
   for (const Shown& s : shown) {
     const Mark& m = *s.mark;
     const int row = CellAt(m.y);
-    if (m.cell_column < 0 || m.cell_column >= kColumns || row < 0 || row >= kRows) continue;
+    const int column = LayoutColumn(m, wide);
+    if (column < 0 || column >= columns || row < 0 || row >= kRows) continue;
+    const auto at = static_cast<std::size_t>(row * columns + column);
+    const bool blank = std::all_of(m.glyph.begin(), m.glyph.end(),
+                                   [](std::uint8_t glyph_row) { return glyph_row == 0; });
+    if (blank && s.seen != Seen::kAsDrawn && stroked[at]) continue;
+    // A character of a line put right of its pixels takes a cell whose own
+    // pixels are its line's background (or a line along the cell's top or
+    // bottom), not one of a window over the line: its edge or its inside.
+    if (m.in_line && CellAt(m.x) != (wide ? NarrowColumn(column) : column) &&
+        (cells[at].marks & kCellText) == 0) {
+      const CharCell& there = cells[at];
+      const bool background = there.ch == U' ' && (there.bg == m.bg || there.bg == m.fg);
+      if (!background && there.ch != U'\u2500') continue;
+    }
+    stroked[at] = !blank;
     CharCell cell{Cp437ToUnicode(m.ch), m.fg, m.bg, m.marks};
     if (s.seen == Seen::kInverted) {
       cell.fg = Inverse(m.fg);
@@ -171,7 +234,7 @@ std::vector<CharCell> CellScreen::Compose(const Frame& frame) {
     } else if (s.seen == Seen::kDimmed) {
       cell.marks |= kCellGreyed;
     }
-    cells[static_cast<std::size_t>(row * kColumns + m.cell_column)] = cell;
+    cells[at] = cell;
   }
   return cells;
 }

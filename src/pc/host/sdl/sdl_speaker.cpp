@@ -1,7 +1,37 @@
 #include "pc/host/sdl/sdl_speaker.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace pc {
 namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Whether this machine has a sound server or a sound card to play on. Without one
+// the audio library would try its fallbacks and write their errors on standard
+// error for every tone; the speaker is then quietly mute. A driver or server the
+// user names is always tried.
+bool SoundDeviceThere() {
+  if (Set("SDL_AUDIODRIVER") || Set("PULSE_SERVER")) return true;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (Set("XDG_RUNTIME_DIR")) {
+    const fs::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (fs::exists(runtime / "pulse/native", error) || fs::exists(runtime / "pipewire-0", error)) {
+      return true;
+    }
+  }
+  for (const auto& entry : fs::directory_iterator("/dev/snd", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;  // a playback device
+  }
+  return false;
+}
 
 // Loud enough to hear, far from clipping: the speaker was never gentle, but a
 // full-scale square wave through headphones is unpleasant.
@@ -19,7 +49,7 @@ bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
   if (mute_ || unavailable_) return false;
   unavailable_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!SoundDeviceThere() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;

@@ -48,6 +48,17 @@ std::string Capability(const char* name) {
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
+
+// Whether a PC colour looks light (cyan, light grey, and the light greens,
+// cyans, magentas, yellow and white).
+bool LightColour(int pc_colour) {
+  static constexpr bool kLight[16] = {false, false, false, true, false, false, false, true,
+                                      false, false, true,  true, false, true,  true,  true};
+  return kLight[pc_colour & 15];
+}
+
 bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -156,6 +167,8 @@ short TerminalHost::PairFor(int fg, int bg) {
 }
 
 void TerminalHost::DrawText() {
+  if (wide_) erase();
+  wide_ = false;
   const TextScreen& text = machine_->video().text();
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int col = 0; col < TextScreen::kColumns; ++col) {
@@ -190,10 +203,16 @@ void TerminalHost::DrawText() {
 
 void TerminalHost::DrawGraphics() {
   curs_set(0);
-  const std::vector<CharCell> cells = cells_.Compose(machine_->video().Render());
+  // The wide layout where the terminal has room for it (and the lines have told
+  // how wide it is).
+  const bool wide = COLS >= cells_.Columns(true) && cells_.Columns(true) > CellScreen::kColumns;
+  const int columns = cells_.Columns(wide);
+  if (wide != wide_) erase();  // the other layout's cells go
+  wide_ = wide;
+  const std::vector<CharCell> cells = cells_.Compose(machine_->video().Render(), wide);
   for (int row = 0; row < CellScreen::kRows; ++row) {
-    for (int col = 0; col < CellScreen::kColumns; ++col) {
-      PutCell(row, col, cells[static_cast<std::size_t>(row * CellScreen::kColumns + col)]);
+    for (int col = 0; col < columns; ++col) {
+      PutCell(row, col, cells[static_cast<std::size_t>(row * columns + col)]);
     }
   }
 }
@@ -203,17 +222,19 @@ void TerminalHost::PutCell(int row, int col, const CharCell& cell) {
   attr_t attrs = A_NORMAL;
   short pair = 0;
   wchar_t ch = static_cast<wchar_t>(cell.ch);
+  const bool greyed = (cell.marks & kCellText) && (cell.marks & kCellGreyed);
   if (colours_) {
-    pair = PairFor(cell.fg, cell.bg);
-    if (!bright_colours_ && (cell.fg & 8)) attrs |= A_BOLD;
-    if (cell.marks & kCellGreyed) attrs |= A_DIM;  // the screen shows it in half its pixels
-  } else if (cell.marks & kCellText) {
-    // Without colours, what the colours told apart shows as attributes.
-    const bool highlighted = (cell.marks & kCellHighlighted) != 0;
-    if (highlighted != ((cell.marks & kCellInverted) != 0)) attrs |= A_REVERSE;
-    if (cell.marks & kCellGreyed) attrs |= A_DIM;
-  } else if (ch == L'\u2580') {
-    ch = L' ';  // pictures need colours
+    // The screen shows a greyed text in half its pixels; here it is grey.
+    const int fg = greyed ? (cell.bg == kDarkGrey ? kLightGrey : kDarkGrey) : cell.fg;
+    pair = PairFor(fg, cell.bg);
+    if (!bright_colours_ && (fg & 8)) attrs |= A_BOLD;
+  } else {
+    // Without colours, light shows as reversed: a window keeps its edges against
+    // what is behind it, and a cursor or a selection stands out of its field.
+    if (LightColour(cell.bg)) attrs |= A_REVERSE;
+    if (ch == L'\u2580' && LightColour(cell.fg) == LightColour(cell.bg)) ch = L' ';
+    if (cell.marks & kCellHighlighted) attrs |= A_BOLD;
+    if (greyed) attrs |= A_DIM;
   }
   if (cell.marks & kCellUnderlined) attrs |= A_UNDERLINE;
   const wchar_t wc[2] = {ch, 0};
@@ -306,7 +327,7 @@ void TerminalHost::ReadInput(Millis timeout_ms, ProgramPort* port, Events& event
 }
 
 void TerminalHost::Decode(bool final, ProgramPort* port, Events& events) {
-  const DecodedInput decoded = DecodeTerminalInput(pending_, final);
+  const DecodedInput decoded = DecodeTerminalInput(pending_, final, cells_.Columns(wide_));
   pending_.erase(0, final ? pending_.size() : decoded.used);
   for (const TerminalInput& input : decoded.inputs) Deliver(input, port, events);
 }
@@ -338,9 +359,11 @@ void TerminalHost::Deliver(const TerminalInput& input, ProgramPort* port, Events
       return;
     case TerminalInput::Kind::kMouse: {
       if (!mouse_) return;
-      // Both screens are 80 x 25 cells of 8 x 8 pixels: the cell's pixel centre
-      // (the decoder gives no other cells).
-      const int x = input.column * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
+      // Both screens are 80 x 25 cells of 8 x 8 pixels (the wide layout maps back
+      // to them): the cell's pixel centre.
+      const int column = wide_ ? cells_.NarrowColumn(input.column) : input.column;
+      if (column >= CellScreen::kColumns || input.row >= CellScreen::kRows) return;
+      const int x = column * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       const int y = input.row * CellScreen::kCellPixels + CellScreen::kCellPixels / 2;
       Mouse& mouse = machine_->mouse();
       mouse.HostMoved(x, y);

@@ -79,6 +79,7 @@ class TerminalHost : public LiveHost {
   bool redraw_ = true;
   Millis last_present_ = -1000;
   CellScreen cells_;
+  bool wide_ = false;  // the graphics screen in the wide layout
 };
 
 }  // namespace pc

@@ -139,11 +139,12 @@ Parsed Done(std::size_t length, std::optional<TerminalInput> input = std::nullop
 
 // A mouse report's button code `b` (modifier bits 4, 8 and 16 aside) at the
 // 1-based cell (column, row): a press of button 0 to 2, a release, or a move,
-// on one of the screen's cells; nothing for the wheel, further buttons or a
-// cell off the screen. `release` is the SGR form's final 'm'.
-std::optional<TerminalInput> MouseReport(int b, int column, int row, bool release, bool sgr) {
+// on one of the screen's cells (`columns` wide); nothing for the wheel, further
+// buttons or a cell off the screen. `release` is the SGR form's final 'm'.
+std::optional<TerminalInput> MouseReport(int b, int column, int row, bool release, bool sgr,
+                                         int columns) {
   if (b < 0 || (b & ~(3 | 4 | 8 | 16 | 32)) != 0) return std::nullopt;  // wheel, buttons 4 up
-  if (column < 1 || column > CellScreen::kColumns || row < 1 || row > CellScreen::kRows) {
+  if (column < 1 || column > columns || row < 1 || row > CellScreen::kRows) {
     return std::nullopt;
   }
   TerminalInput in;
@@ -165,12 +166,12 @@ std::optional<TerminalInput> MouseReport(int b, int column, int row, bool releas
 }
 
 // Pre: "\x1B[" has just been read; `s` starts after it.
-Parsed ControlSequence(std::string_view s) {
+Parsed ControlSequence(std::string_view s, int columns) {
   // X10 mouse report: ESC [ M and three bytes, each 32 + value (cells from 1).
   if (!s.empty() && s[0] == 'M') {
     if (s.size() < 4) return Unfinished();
     const auto value = [&](std::size_t i) { return static_cast<unsigned char>(s[i]) - 32; };
-    return Done(4, MouseReport(value(1), value(2), value(3), false, false));
+    return Done(4, MouseReport(value(1), value(2), value(3), false, false, columns));
   }
   // Linux console F1..F5: ESC [ [ A .. E.
   if (!s.empty() && s[0] == '[') {
@@ -200,7 +201,7 @@ Parsed ControlSequence(std::string_view s) {
   const std::size_t length = i + 1;
   if (sgr_mouse) {
     if ((final != 'M' && final != 'm') || params.size() != 3) return Done(length);
-    return Done(length, MouseReport(params[0], params[1], params[2], final == 'm', true));
+    return Done(length, MouseReport(params[0], params[1], params[2], final == 'm', true, columns));
   }
   const KeyModifiers mods = ModifiersOf(params.size() > 1 ? params[1] : 1);
   if (final == '~') {
@@ -214,7 +215,7 @@ Parsed ControlSequence(std::string_view s) {
 
 }  // namespace
 
-DecodedInput DecodeTerminalInput(std::string_view bytes, bool final) {
+DecodedInput DecodeTerminalInput(std::string_view bytes, bool final, int columns) {
   DecodedInput out;
   std::size_t at = 0;
   auto emit = [&](std::optional<TerminalInput> in, std::size_t length) {
@@ -237,7 +238,7 @@ DecodedInput DecodeTerminalInput(std::string_view bytes, bool final) {
         continue;
       }
       if (s[1] == '[') {
-        const Parsed p = ControlSequence(s.substr(2));
+        const Parsed p = ControlSequence(s.substr(2), columns);
         if (p.state == Parsed::State::kUnfinished) {
           if (!final) break;
           at = bytes.size();  // a fragment nobody will finish

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/video/cell_screen.h"
+
 namespace pc {
 
 struct TerminalInput {
@@ -36,7 +38,9 @@ struct DecodedInput {
 // Pre: `bytes` is everything the terminal sent that was not used yet. When `final`
 // is false an unfinished sequence at the end is left for later; when true (nothing
 // more came within the escape delay) a lone Esc is the Esc key and any other
-// fragment is dropped.
-DecodedInput DecodeTerminalInput(std::string_view bytes, bool final);
+// fragment is dropped. Mouse reports count only on the `columns` x 25 cells the
+// screen is drawn on (more than 80 in the wide layout).
+DecodedInput DecodeTerminalInput(std::string_view bytes, bool final,
+                                 int columns = CellScreen::kColumns);
 
 }  // namespace pc
