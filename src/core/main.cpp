@@ -53,7 +53,9 @@ int RunShell(int argc, char** argv) {
   const int status = shell.Run();
   // A program ended by the host for staying quiet: the run did not do all it was
   // given (the host said so on standard error), which says more than a find.
-  if ((status == 0 || status == korvane::kExitInfectedSeen) && choice.host->EndedAProgram()) {
+  if ((status == 0 || status == korvane::kExitInfectedSeen ||
+       status == korvane::kExitScanIncomplete) &&
+      choice.host->EndedAProgram()) {
     return choice.host->ExitStatus(3);
   }
   return choice.host->ExitStatus(status);

@@ -80,7 +80,9 @@ int Shell::Run() {
   const bool unattended = !core.AutoDrives.empty();
   if (unattended) machine.ReportUnattendedResult(capture.ScreenText());
   if (failure_reported_) return 1;
-  return unattended && capture.InfectedSeen() ? kExitInfectedSeen : 0;
+  if (!unattended) return 0;
+  if (capture.InfectedSeen()) return kExitInfectedSeen;
+  return scan.ScannerFailed ? kExitScanIncomplete : 0;
 }
 
 void Shell::Startup() {

@@ -58,6 +58,10 @@ struct ShellStart {
 // The exit status of a run started with "/AUTO=" that saw an infected object, so
 // that a timer's service fails; a failure report (1) says more and wins.
 inline constexpr int kExitInfectedSeen = 4;
+// The exit status of a run started with "/AUTO=" whose scanner could not be found
+// or started, or ended with an error status, and that saw nothing infected: a
+// scan that did not run whole must not pass for a clean one.
+inline constexpr int kExitScanIncomplete = 5;
 
 // How the run ended, as the exit handler sees it.
 struct Termination {
@@ -76,8 +80,9 @@ class Shell {
   // Starts, runs and ends the program; every end, normal or not, goes through the
   // exit steps. The exit code is 0 for a normal end, 1 after a failure report or
   // the run-time error screen, and kExitInfectedSeen after a run started with
-  // "/AUTO=" whose scans reported an infected object, so that a script or a timer
-  // can tell them apart.
+  // "/AUTO=" whose scans reported an infected object, kExitScanIncomplete after
+  // one whose scanner failed and that saw nothing infected, so that a script or a
+  // timer can tell them apart.
   int Run();
   // The machine keeps no view of a shell that is gone.
   ~Shell();

@@ -72,6 +72,7 @@ void OutsidePrograms::RunOutsideProgram(std::string_view program_path, std::stri
   pc::ProgramCall call;
   call.on_break = [&capture] { capture.BreakHandler(); };
   scan_.LastDosError = runner.RunDos(program_path, tail, std::move(call));
+  scan_.LastReturnCode = scan_.LastDosError == 0 ? runner.ReturnCode() : 0;
   capture.StopCapture();
 
   graphics_.ShowPanelIcon(machine, kNoPicture);
@@ -92,6 +93,7 @@ void OutsidePrograms::RunScanner(std::string_view target) {
   const ScanCall call = ScanCommandLine(config_, target);
   screen::Dialogs& dialogs = dialogs_;
   if (!ProgramFileExists(machine_.dos(), call.ProgramPath())) {
+    scan_.ScannerFailed = true;
     dialogs.ShowNotFound(call.program_name);
     return;
   }
@@ -103,6 +105,9 @@ void OutsidePrograms::RunScanner(std::string_view target) {
   const ConfigRecord& r = config_.Record;
   RunOutsideProgram(call.ProgramPath(), call.tail, target, true, r.ScanReportFile.view(),
                     call.report_wanted);
+  // A scanner that finds something may say so in its status too; one that
+  // found nothing and still failed did not scan everything.
+  if (scan_.LastDosError != 0 || scan_.LastReturnCode != 0) scan_.ScannerFailed = true;
   if (capture_.Queue().Empty() || scan_.LastDosError != 0) return;
   if (!r.AutoCleanUp) {
     dialogs.ClearPanel();

@@ -25,6 +25,10 @@ struct ScanState {
   text::FixedString<64> CleanPath;  // "File path to clean"
   bool QueueChoice = false;         // the clean-up queue was run before a quick-key scan
   std::uint16_t LastDosError = 0;   // of the last program start; 0 when it ran
+  std::uint8_t LastReturnCode = 0;  // the last program's own exit status
+  // A scanner could not be found or started, or ended with an error status: the
+  // scan did not run whole, whatever the output window shows.
+  bool ScannerFailed = false;
 };
 
 // An outside program's file is there when it can be opened for reading. (Program

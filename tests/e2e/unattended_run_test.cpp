@@ -1,9 +1,12 @@
 // The end of a run started with /AUTO=: its exit status tells a timer whether an
 // infected object was seen (4), unless something that says more happened (the
-// time limit 124, a program ended for staying quiet 3), and a headless run prints
+// time limit 124, a program ended for staying quiet 3), a scanner that failed
+// without a find gives 5, and a headless run prints
 // the output window's last lines. The test program stands in for the scanners.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/headless_shell.h"
 #include "support/process.h"
@@ -82,6 +85,34 @@ TEST_F(UnattendedRun, TheExitStatusSaysWhatTheRunSaw) {
     EXPECT_EQ(r.exit_code, c.status) << r.err;
     EXPECT_EQ(r.out.find("A:\\GAMES\\PLAY.COM") != std::string::npos, c.result_printed) << r.out;
   }
+}
+
+// A scan that did not run whole is no clean scan: a scanner that ends with an
+// error status (no signature database, files it could not read) or is not there
+// at all fails the run with 5, unless it found something (4 says more).
+TEST_F(UnattendedRun, AScannerThatFailsWithoutAFindEndsWith5) {
+  const struct {
+    const char* what;
+    std::string output;
+    const char* exit;
+    int status;
+  } cases[] = {
+      {"an error status, nothing found", "Scanning A:\r\nThere is no signature database.\r\n", "2",
+       5},
+      {"an error status with a find", kInfected, "1", 4},
+      {"a clean scan", kClean, "0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Give("OUTPUT_SCAN", c.output);
+    std::erase_if(env_,
+                  [](const std::string& e) { return e.starts_with("KORVANE_TESTPROG_EXIT"); });
+    env_.push_back(std::string("KORVANE_TESTPROG_EXIT_SCAN=") + c.exit);
+    EXPECT_EQ(Run("", {"/AUTO=A,QUIT"}).exit_code, c.status);
+  }
+  std::filesystem::remove(dir_ / "SCAN.EXE");
+  const ProcessResult r = Run("", {"/AUTO=A,QUIT"});
+  EXPECT_EQ(r.exit_code, 5) << r.out;
 }
 
 TEST_F(UnattendedRun, TheResultOnStandardOutputIsTheWindowsLinesWithoutTheirBlanks) {

@@ -297,10 +297,16 @@ TEST_F(ProgramRunnerTest, DosPathsAreFoundThroughTheDrives) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST_F(ProgramRunnerTest, OwnExitStatusIsNotAnError) {
+TEST_F(ProgramRunnerTest, OwnExitStatusIsNotAnErrorButItsReturnCode) {
   ProgramCall call = Call(Install("SCAN.EXE"));
   call.environment = {"KORVANE_TESTPROG_EXIT=3"};
   EXPECT_EQ(Run(call), 0);
+  ProgramRunner runner(machine_);
+  EXPECT_EQ(runner.Run(call), 0);
+  EXPECT_EQ(runner.ReturnCode(), 3);
+  call.environment = {};
+  EXPECT_EQ(runner.Run(call), 0);
+  EXPECT_EQ(runner.ReturnCode(), 0);
 }
 
 TEST_F(ProgramRunnerTest, KeysTypedReachTheProgram) {

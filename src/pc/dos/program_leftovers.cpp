@@ -103,8 +103,10 @@ void Leftovers::EndAll(Millis bound_ms) {
   }
   if (program_ <= 0) return;
   const pid_t program = program_;
-  while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+  int status = 0;
+  while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
   }
+  return_code_ = WIFEXITED(status) ? static_cast<std::uint8_t>(WEXITSTATUS(status)) : 255;
   program_ = -1;
   if (lists_) return;
   // Every member of the program's group is the program's; those that are this

@@ -16,7 +16,9 @@
 #include <optional>
 #include <vector>
 
+#include <cstdint>
 #include "pc/clock.h"
+
 #include "pc/dos/program_session.h"
 
 namespace pc {
@@ -42,6 +44,9 @@ class Leftovers {
   // Kills the program and what it left, in rounds with reaping between, until
   // nothing remains or `bound_ms` has passed; then reaps the program. Blocks.
   void EndAll(Millis bound_ms);
+  // Once EndAll has reaped the program: its exit status as DOS hands a return
+  // code on (the low byte), 255 for a program ended by a signal.
+  std::uint8_t ReturnCode() const { return return_code_; }
 
  private:
   // Children of this process the program left, ended or not; none known where
@@ -56,7 +61,8 @@ class Leftovers {
   std::vector<pid_t> before_;
   pid_t program_ = -1;
   unsigned long long program_start_ = 0;
-  bool settled_ = false;  // nothing left remains; nothing can start any more
+  bool settled_ = false;
+  std::uint8_t return_code_ = 0;  // nothing left remains; nothing can start any more
 };
 
 }  // namespace pc

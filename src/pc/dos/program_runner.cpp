@@ -347,6 +347,7 @@ void RunningProgram::Watch() {
 }
 
 std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
+  return_code_ = 0;
   SpawnRequest request;
   request.path = call.path;
   request.args.push_back(call.path);
@@ -368,13 +369,16 @@ std::uint16_t ProgramRunner::Run(const ProgramCall& call) {
   SpawnedProgram spawned;
   if (const std::uint16_t code = SpawnOnTerminal(request, spawned); code != 0) return code;
   leftovers.Started(spawned.pid);
-  RunningProgram program(machine_, call, spawned, leftovers, files_);
-  running_ = &program;
-  struct Forget {
-    RunningProgram*& running;
-    ~Forget() { running = nullptr; }
-  } forget{running_};
-  program.Watch();
+  {
+    RunningProgram program(machine_, call, spawned, leftovers, files_);
+    running_ = &program;
+    struct Forget {
+      RunningProgram*& running;
+      ~Forget() { running = nullptr; }
+    } forget{running_};
+    program.Watch();
+  }
+  return_code_ = leftovers.ReturnCode();
   return 0;
 }
 

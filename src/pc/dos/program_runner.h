@@ -71,6 +71,10 @@ class ProgramRunner {
   // are set here. A path that names no host file gives 2 or 3, a device 5.
   std::uint16_t RunDos(std::string_view dos_path, std::string_view tail, ProgramCall call = {});
 
+  // After a run that started: the program's return code, as DOS keeps it for
+  // the one that started it (0 for success; 255 when a signal ended it).
+  std::uint8_t ReturnCode() const { return return_code_; }
+
   // While Run is in progress: bytes to the program's terminal input (a terminal
   // emulator's answers to the program's queries).
   void SendInput(std::string_view bytes);
@@ -79,6 +83,7 @@ class ProgramRunner {
   Machine& machine_;
   const ProcFiles& files_;
   RunningProgram* running_ = nullptr;
+  std::uint8_t return_code_ = 0;
 };
 
 }  // namespace pc
