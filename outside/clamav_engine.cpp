@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,8 +23,6 @@
 #include "clamav_daemon.h"
 #include "clamav_names.h"
 #include "clamav_setup.h"
-
-extern char** environ;
 
 namespace outside {
 namespace {
@@ -181,39 +178,23 @@ class LineReader {
 
 int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::size_t total,
                const std::function<void(const std::string&)>& say, const ResultsInOrder& results) {
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-  std::vector<std::string> words = args;
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  if (spawned != 0) {
-    close(pipe_fds[0]);
-    return -1;
-  }
+  int output = -1;
+  const pid_t pid = StartReading(args, true, output);
+  if (pid < 0) return -1;
   using Clock = std::chrono::steady_clock;
   auto next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
   char buffer[65536];
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(next_progress - Clock::now());
-    pollfd wait_for{pipe_fds[0], POLLIN, 0};
+    pollfd wait_for{output, POLLIN, 0};
     const int ready = poll(&wait_for, 1, static_cast<int>(std::max<long>(0, left.count())));
     if (break_seen) {
       kill(pid, SIGTERM);
       break;
     }
     if (ready > 0) {
-      const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+      const ssize_t n = read(output, buffer, sizeof buffer);
       if (n <= 0) break;
       reader.Add(buffer, static_cast<std::size_t>(n));
     }
@@ -223,7 +204,7 @@ int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::si
     }
   }
   reader.Finish();
-  close(pipe_fds[0]);
+  close(output);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -65,14 +65,18 @@ std::optional<time_t> NewestSignatureFile(const std::string& folder) {
   return newest;
 }
 
-std::string FirstLineOf(const std::vector<std::string>& argv) {
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output) {
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  if (pipe2(out, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (errors) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   std::vector<std::string> words = argv;
   std::vector<char*> args;
   for (auto& word : words) args.push_back(word.data());
@@ -81,14 +85,25 @@ std::string FirstLineOf(const std::vector<std::string>& argv) {
   const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return -1;
+  }
+  output = out[0];
+  return pid;
+}
+
+std::string FirstLineOf(const std::vector<std::string>& argv) {
+  int out = -1;
+  const pid_t pid = StartReading(argv, false, out);
+  if (pid < 0) return {};
   std::string text;
   char buffer[4096];
-  for (ssize_t n; spawned == 0 && text.find('\n') == std::string::npos &&
-                  (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n;
+       text.find('\n') == std::string::npos && (n = read(out, buffer, sizeof buffer)) > 0;) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  close(out[0]);
-  if (spawned != 0) return {};
+  close(out);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   return text.substr(0, text.find('\n'));

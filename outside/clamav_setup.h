@@ -2,6 +2,8 @@
 // Where ClamAV and its signatures are on this machine: the programs along PATH, the
 // signature database folder, and which version clamscan is.
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@ std::string DatabaseFolder();
 
 // The time of the newest signature file in the folder; nothing when there is none.
 std::optional<time_t> NewestSignatureFile(const std::string& folder);
+
+// Starts program `argv[0]` with no input and its output (with `errors`, its errors
+// too) on a pipe whose read end goes to `output`. The pid, or -1 when it cannot start.
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output);
 
 // The first line a program prints (`clamscan --version`); empty when it cannot run.
 std::string FirstLineOf(const std::vector<std::string>& argv);
