@@ -150,7 +150,9 @@ Quarantine::Quarantine() {
 }
 
 bool Quarantine::Holds(const std::string& host_path) const {
-  return host_path.compare(0, folder_.size() + 1, folder_ + "/") == 0;
+  // Asked for each file of the walk: compared in place, no path built.
+  return host_path.size() > folder_.size() && host_path[folder_.size()] == '/' &&
+         host_path.compare(0, folder_.size(), folder_) == 0;
 }
 
 int Quarantine::OpenFolder() const {
