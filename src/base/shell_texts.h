@@ -11,7 +11,7 @@ inline constexpr std::string_view kPanelTitle = "Korvane";
 inline constexpr std::string_view kPanelMainMenu = "Main Menu";
 inline constexpr std::string_view kPanelScreen = "Screen";
 inline constexpr std::string_view kPanelMenu = "Menu";
-inline constexpr std::string_view kEditionName = "EGA";
+inline constexpr std::string_view kEditionName = "EGA";  // also the adapter it needs
 inline constexpr std::string_view kVersionText = "3.00";
 
 inline constexpr std::string_view kReadingConfig = "Reading Configuration File . . .\r\n";

@@ -191,7 +191,9 @@ void Shell::ExitHandler() {
     using namespace startup_failure;
     const std::uint8_t bits = core.StartupFailures;
     if (bits & kOverlay) line(shell_texts::kNoOverlay);
-    if (bits & kAdapter) line(ReplaceFirst("*", "EGA", GetMessage(kMsgAdapterRequired)));
+    if (bits & kAdapter) {
+      line(ReplaceFirst("*", shell_texts::kEditionName, GetMessage(kMsgAdapterRequired)));
+    }
     if (bits & kDosVersion) line(GetMessage(kMsgDosVersionRequired));
     if (bits & kVideoBuffer) line(GetMessage(kMsgNoBufferMemory));
     if (bits & kObsoleteConfig) line(GetMessage(kMsgObsoleteConfig));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text/letter_sets.h"
 #include "base/text/text_ops.h"
 #include "update/update_text.h"
 #include "update/update_texts.h"
@@ -15,15 +16,6 @@ namespace {
 
 using texts::kMenuItems;
 using texts::kSettingLabels;
-
-// Printable characters without the lower-case letters: letters are upper-cased as typed.
-std::string SettingCharacters() {
-  std::string chars;
-  for (char c = 32; c < 127; ++c) {
-    if (c < 'a' || c > 'z') chars += c;
-  }
-  return chars;
-}
 
 std::string JoinLine(int inner) {
   return "\xCC" + std::string(static_cast<std::size_t>(inner), '\xCD') + "\xB9";
@@ -103,7 +95,8 @@ void UpdateUtility::MenuLoop() {
 
 void UpdateUtility::EditSettings() {
   screen.WriteAtInColours(23, 11, texts::kEscReturns, 143, 1);
-  const std::string accepted = SettingCharacters();
+  // Letters are upper-cased as typed: the names' set takes no lower-case ones.
+  const std::string_view accepted = text::kNameChars;
   const KeySet exit_keys = {kcEnter, kcEsc, kcUp, kcPgUp, kcDown, kcPgDn};
   int field = 1;
   KeyCodeValue code = kcNone;

@@ -16,7 +16,8 @@ std::string SortedLetters(std::string_view text);
 std::string LettersNotIn(std::string_view text);
 
 // Every printable character but the lower-case letters (typed letters come in
-// upper case): what program names, folders and the password take.
+// upper case): what program names, folders, the password and the update
+// utility's settings take.
 constexpr std::array<char, 69> BuildNameChars() {
   std::array<char, 69> chars{};
   std::size_t n = 0;
