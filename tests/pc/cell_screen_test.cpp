@@ -20,6 +20,13 @@ std::array<std::uint8_t, 8> Glyph(char c) {
   return rows;
 }
 
+// "0123456789" over and over, `count` characters.
+std::string Digits(int count) {
+  std::string digits;
+  for (int k = 0; k < count; ++k) digits.push_back(static_cast<char>('0' + k % 10));
+  return digits;
+}
+
 // A screen drawn as the graphics library draws texts, with the texts noted.
 struct Canvas {
   Frame frame{640, 200, std::vector<std::uint8_t>(640 * 200, 0)};
@@ -62,6 +69,14 @@ struct Canvas {
     drawn.column = column;
     drawn.line_columns = line_columns;
     cells.Note(drawn);
+  }
+  // The output window's way: one cell at a time of an 80-column line from x = 8,
+  // in the narrower font, yellow on black.
+  void DrawLine(int y, const std::string& line) {
+    for (std::size_t column = 0; column < line.size(); ++column) {
+      Draw(8 + 6 * static_cast<int>(column), y, line.substr(column, 1), 14, 0, 0, 6,
+           static_cast<int>(column), 80);
+    }
   }
   std::vector<CharCell> Compose() { return cells.Compose(frame); }
   static CharCell At(const std::vector<CharCell>& cells, int col, int row) {
@@ -126,10 +141,7 @@ TEST(CellScreen, ABlankOfAClosedWindowOverAGapDoesNotTakeTheCellOfATextBackBenea
   // A line of the narrower font, a character a cell: "k" is in cell 11, its pixels
   // at x = 68, and the pixels of cell 11 a gap after the line's end.
   const std::string line = "abcdefghijkl";
-  for (int column = 0; column < 12; ++column) {
-    canvas.Draw(8 + 6 * column, 16, line.substr(static_cast<std::size_t>(column), 1), 14, 0, 0, 6,
-                column, 80);
-  }
+  canvas.DrawLine(16, line);
   EXPECT_EQ(Canvas::Row(canvas.Compose(), 2, 1, 12), U"abcdefghijkl");
   // A window over the end of the line, with a blank in cell 11 (black on white).
   const Frame beneath = canvas.frame;
@@ -202,11 +214,7 @@ TEST(CellScreen, SelectionsCursorsAndDimmedTextsStayTellable) {
 
 TEST(CellScreen, ALineOfANarrowerFontKeepsACellPerCharacterAsFarAsItsPixelsReach) {
   Canvas canvas;
-  // The output window's way: one cell at a time of an 80-column line from x = 8.
-  for (int column = 0; column < 80; ++column) {
-    const std::string ch(1, static_cast<char>('0' + column % 10));
-    canvas.Draw(8 + 6 * column, 18, ch, 14, 0, 0, 6, column, 80);
-  }
+  canvas.DrawLine(18, Digits(80));
   const auto cells = canvas.Compose();
   EXPECT_EQ(Canvas::Row(cells, 2, 1, 12), U"012345678901");
   EXPECT_EQ(Canvas::At(cells, 60, 2).ch, U'9');  // the 60th character, where the pixels end
@@ -217,10 +225,7 @@ TEST(CellScreen, TheWideLayoutGivesEachCharacterOfALineACellAndMovesWhatIsRightO
   Canvas canvas;
   // Before any line, the wide layout is the 80 columns.
   EXPECT_EQ(canvas.cells.Columns(true), 80);
-  for (int column = 0; column < 80; ++column) {
-    const std::string ch(1, static_cast<char>('0' + column % 10));
-    canvas.Draw(8 + 6 * column, 18, ch, 14, 0, 0, 6, column, 80);
-  }
+  canvas.DrawLine(18, Digits(80));
   canvas.Fill(490, 0, 491, 199, 15);      // the window's right edge, in cell 61
   canvas.Draw(600, 40, "PANEL", 15, 1);   // right of the lines: moves over
   canvas.Draw(440, 56, "ACROSS", 15, 1);  // starts left of the edge: stays whole
@@ -249,10 +254,7 @@ TEST(CellScreen, TheWideLayoutGivesEachCharacterOfALineACellAndMovesWhatIsRightO
 TEST(CellScreen, ALineUnderAWindowDoesNotCoverTheWindowsEdgeOrInside) {
   Canvas canvas;
   const std::string line = "abcdefghijklmnopqrst";
-  for (int column = 0; column < 20; ++column) {
-    canvas.Draw(8 + 6 * column, 16, line.substr(static_cast<std::size_t>(column), 1), 14, 0, 0, 6,
-                column, 80);
-  }
+  canvas.DrawLine(16, line);
   // A white window from x = 80: its edge a black line in cell 10, its inside
   // blank from cell 11; "jkl" have their pixels left of it, their cells in it.
   canvas.Fill(80, 8, 200, 40, 15);

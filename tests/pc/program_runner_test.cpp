@@ -140,6 +140,12 @@ class ProgramRunnerTest : public ::testing::Test {
     return path;
   }
 
+  // An executable file `name` in the test folder, holding `text`.
+  void WriteProgram(const std::string& name, const std::string& text) {
+    WriteFile(dir_ / name, text);
+    chmod((dir_ / name).c_str(), 0755);
+  }
+
   ProgramCall Call(const std::string& path, std::string tail = {}) {
     ProgramCall call;
     call.path = path;
@@ -248,8 +254,7 @@ TEST_F(ProgramRunnerTest, LineEndsArriveAsTheProgramMeantThemThroughAChosenSink)
 }
 
 TEST_F(ProgramRunnerTest, ProgramSeesAn80By22DumbTerminalAndTheGivenEnvironment) {
-  WriteFile(dir_ / "show", "#!/bin/sh\nstty size\nenv\n");
-  chmod((dir_ / "show").c_str(), 0755);
+  WriteProgram("show", "#!/bin/sh\nstty size\nenv\n");
   ProgramCall call = Call(dir_ / "show");
   call.environment = {"KORVANE_DRIVES=C=/tmp;Z=/"};
   EXPECT_EQ(Run(call), 0);
@@ -260,8 +265,7 @@ TEST_F(ProgramRunnerTest, ProgramSeesAn80By22DumbTerminalAndTheGivenEnvironment)
 
 TEST_F(ProgramRunnerTest, StartErrorsAreDosCodes) {
   WriteFile(dir_ / "noexec", "#!/bin/sh\necho ran\n");
-  WriteFile(dir_ / "text", "just text\n");
-  chmod((dir_ / "text").c_str(), 0755);
+  WriteProgram("text", "just text\n");
   std::filesystem::create_directory(dir_ / "folder");
   struct Case {
     std::string path;
@@ -283,8 +287,7 @@ TEST_F(ProgramRunnerTest, StartErrorsAreDosCodes) {
 
 TEST_F(ProgramRunnerTest, DosPathsAreFoundThroughTheDrives) {
   std::filesystem::create_directory(dir_ / "Tools");
-  WriteFile(dir_ / "Tools/where", "#!/bin/sh\npwd\necho \"$KORVANE_DRIVES\" \"$1\"\n");
-  chmod((dir_ / "Tools/where").c_str(), 0755);
+  WriteProgram("Tools/where", "#!/bin/sh\npwd\necho \"$KORVANE_DRIVES\" \"$1\"\n");
   ASSERT_EQ(machine_.dos().ChangeDirectory("C:\\TOOLS"), 0);
   ProgramRunner runner(machine_);
   EXPECT_EQ(runner.RunDos("where", "C:\\GAMES"), 0);
@@ -325,9 +328,8 @@ TEST_F(ProgramRunnerTest, KeysTypedReachTheProgram) {
 TEST_F(ProgramRunnerTest, BreakIsEchoedFirstAndThenReachesAProgramThatCatchesIt) {
   // One that says "^C" itself, and one that ends without a word (as most do).
   WriteFile(dir_ / "out", "ready\r\n");
-  WriteFile(dir_ / "silent",
-            "#!/bin/sh\ntrap 'exit 0' INT\necho ready\nwhile :; do /bin/sleep 0.05; done\n");
-  chmod((dir_ / "silent").c_str(), 0755);
+  WriteProgram("silent",
+               "#!/bin/sh\ntrap 'exit 0' INT\necho ready\nwhile :; do /bin/sleep 0.05; done\n");
   struct Case {
     std::string path;
     std::string output;
@@ -380,9 +382,8 @@ TEST_F(ProgramRunnerTest, BreakInTerminalModeIsTheTerminalsInterrupt) {
 
 TEST_F(ProgramRunnerTest, NothingAProgramStartedOutlivesItsRunEvenInASessionOfItsOwn) {
   // It leaves a sleeper in a new session and ends; the sleeper says who it is.
-  WriteFile(dir_ / "escape", "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > " + (dir_ / "pid") +
-                                 "; exec /bin/sleep 30' &\n/bin/sleep 0.3\n");
-  chmod((dir_ / "escape").c_str(), 0755);
+  WriteProgram("escape", "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > " + (dir_ / "pid") +
+                             "; exec /bin/sleep 30' &\n/bin/sleep 0.3\n");
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(Call(dir_ / "escape")), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
@@ -422,8 +423,7 @@ TEST_F(ProgramRunnerTest, NothingTheProgramStartedOutlivesIt) {
   // Jobs in process groups of their own, one still holding the terminal, one not.
   for (const std::string job : {"sleep 60", "sleep 60 </dev/null >/dev/null 2>&1"}) {
     SCOPED_TRACE(job);
-    WriteFile(dir_ / "leave", "#!/bin/sh\nset -m\n" + job + " &\necho $! > pid\n");
-    chmod((dir_ / "leave").c_str(), 0755);
+    WriteProgram("leave", "#!/bin/sh\nset -m\n" + job + " &\necho $! > pid\n");
     ProgramCall call = Call(dir_ / "leave");
     call.end_grace_ms = 200;
     EXPECT_EQ(Run(call), 0);
@@ -453,11 +453,10 @@ TEST_F(ProgramRunnerTest, NestedSessionsThatIgnoreTheHangUpAreAllEnded) {
 TEST_F(ProgramRunnerTest, ARunLeftByAnErrorEndsTheProgramAndWhatItStarted) {
   // The program still runs, with a process in a session of its own, when the
   // output sink fails.
-  WriteFile(dir_ / "busy",
-            "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > pid.new; mv pid.new pid; "
-            "exec /bin/sleep 60' &\nwhile [ ! -s pid ]; do /bin/sleep 0.01; done\n"
-            "echo ready\n/bin/sleep 60\n");
-  chmod((dir_ / "busy").c_str(), 0755);
+  WriteProgram("busy",
+               "#!/bin/sh\n/usr/bin/setsid /bin/sh -c 'echo $$ > pid.new; mv pid.new pid; "
+               "exec /bin/sleep 60' &\nwhile [ ! -s pid ]; do /bin/sleep 0.01; done\n"
+               "echo ready\n/bin/sleep 60\n");
   ProgramCall call = Call(dir_ / "busy");
   call.output = [](std::string_view bytes) {
     if (bytes.find("ready") != std::string_view::npos) throw std::runtime_error("sink failed");
@@ -510,8 +509,7 @@ TEST_F(ProgramRunnerTest, WithoutChildListsTheProgramsGroupIsEndedAndReaped) {
   // terminal, one not.
   for (const std::string job : {"sleep 60", "sleep 60 </dev/null >/dev/null 2>&1"}) {
     SCOPED_TRACE(job);
-    WriteFile(dir_ / "leave", "#!/bin/sh\ntrap '' HUP\n/bin/" + job + " &\necho $! > pid\n");
-    chmod((dir_ / "leave").c_str(), 0755);
+    WriteProgram("leave", "#!/bin/sh\ntrap '' HUP\n/bin/" + job + " &\necho $! > pid\n");
     ProgramCall call = Call(dir_ / "leave");
     call.end_grace_ms = 200;
     RecordingProcFiles files(false);
@@ -525,9 +523,8 @@ TEST_F(ProgramRunnerTest, WithoutChildListsTheProgramsGroupIsEndedAndReaped) {
 }
 
 TEST_F(ProgramRunnerTest, ChildrenFromBeforeTheRunAreNeverTouched) {
-  WriteFile(dir_ / "leave",
-            "#!/bin/sh\n/bin/sleep 60 &\n(trap '' HUP; exec /bin/sleep 60) &\n/bin/sleep 0.1\n");
-  chmod((dir_ / "leave").c_str(), 0755);
+  WriteProgram("leave",
+               "#!/bin/sh\n/bin/sleep 60 &\n(trap '' HUP; exec /bin/sleep 60) &\n/bin/sleep 0.1\n");
   for (const bool lists : {true, false}) {
     for (const bool ended : {false, true}) {
       SCOPED_TRACE(std::string(lists ? "child lists" : "no child lists") +

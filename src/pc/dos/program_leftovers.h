@@ -12,13 +12,12 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
-#include <cstdint>
 #include "pc/clock.h"
-
 #include "pc/dos/program_session.h"
 
 namespace pc {
@@ -61,8 +60,8 @@ class Leftovers {
   std::vector<pid_t> before_;
   pid_t program_ = -1;
   unsigned long long program_start_ = 0;
-  bool settled_ = false;
-  std::uint8_t return_code_ = 0;  // nothing left remains; nothing can start any more
+  bool settled_ = false;  // nothing left remains; nothing can start any more
+  std::uint8_t return_code_ = 0;
 };
 
 }  // namespace pc
