@@ -29,7 +29,11 @@ bool Holds(std::string_view line, std::string_view text) {
     const void* hit = std::memchr(line.data() + at, text[lead], last_key - at + 1);
     if (!hit) return false;
     const auto key = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
-    if (line.compare(key - lead, text.size(), text) == 0) return true;
+    // The character after the key rules out most places before a whole compare.
+    if ((lead + 1 >= text.size() || line[key + 1] == text[lead + 1]) &&
+        line.compare(key - lead, text.size(), text) == 0) {
+      return true;
+    }
     at = key + 1;
   }
   return false;

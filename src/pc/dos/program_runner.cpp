@@ -16,6 +16,7 @@
 
 #include "pc/dos/program_keys.h"
 #include "pc/dos/program_leftovers.h"
+#include "pc/dos/program_output.h"
 #include "pc/dos/program_session.h"
 #include "pc/dos/program_spawn.h"
 #include "pc/machine.h"
@@ -27,10 +28,6 @@ namespace {
 // output keeps flowing: short enough for a live window, long enough not to spin.
 constexpr int kPollMs = 10;
 constexpr Millis kTickEveryMs = 15;
-// Output read in one go before the host gets its tick.
-constexpr std::size_t kReadBurst = 64 * 1024;
-// Less than a quarter of what the terminal hands over at most in one read.
-constexpr std::size_t kSmallRead = 1024;
 // How long the rounds of killing what a program left may take before the run
 // gives up on what is out of reach (a process blocked in the kernel).
 constexpr Millis kKillBoundMs = 2000;
@@ -59,13 +56,15 @@ class RunningProgram : public ProgramPort {
         files_(files),
         // Readable once the program has ended, so the watch wakes for its end at
         // once; without it (an older kernel) the end is asked after each poll.
-        exit_fd_(static_cast<int>(syscall(SYS_pidfd_open, program.pid, 0))) {}
+        exit_fd_(static_cast<int>(syscall(SYS_pidfd_open, program.pid, 0))),
+        output_(program.master) {}
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   // Whatever way the run is left (also by an exception from the output sink or the
   // host), nothing of the program outlives it.
   ~RunningProgram() override {
+    output_.Stop();
     if (!exited_) kill(pid_, SIGKILL);
     leftovers_.EndAll(kKillBoundMs);
     if (exit_fd_ >= 0) close(exit_fd_);
@@ -94,7 +93,9 @@ class RunningProgram : public ProgramPort {
       }
       return;
     }
-    // DOS echoed "^C" and a line end first, whoever handles the break.
+    // DOS echoed "^C" and a line end first, whoever handles the break; what the
+    // program wrote before it comes first.
+    TakeOutput();
     Deliver("^C\r\n");
     if (ProcessCatchesSignal(files_, pid_, SIGINT)) {
       // As a terminal would: the foreground group, so helpers it started hear it too.
@@ -199,27 +200,21 @@ class RunningProgram : public ProgramPort {
     Deliver(converted_);
   }
 
-  void ReadOutput() {
-    std::size_t total = 0;
-    while (total < kReadBurst) {
-      const ssize_t n = read(master_, read_buffer_.data(), read_buffer_.size());
-      if (n > 0) {
-        total += static_cast<std::size_t>(n);
-        DeliverOutput(std::string_view(read_buffer_.data(), static_cast<std::size_t>(n)));
-        // Quiet is counted from when the shell has taken the output, so that slow
-        // handling of a large block never looks like a program gone quiet.
-        last_output_ = RealNow();
-        // A small read: the shell has caught up with a program that writes little
-        // at a time, and another read would only find the terminal empty.
-        if (static_cast<std::size_t>(n) < kSmallRead) return;
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      // EIO: nothing holds the terminal's other side any more and all it wrote
-      // has been read.
-      if (n == 0 || errno != EAGAIN) eof_ = true;
-      return;
+  // What was read since the last round, delivered: at most the two pieces the
+  // ring holds it in, so that a program that never pauses still lets the loop
+  // go round.
+  void TakeOutput() {
+    if (eof_) return;
+    for (int piece = 0; piece < 2; ++piece) {
+      const std::string_view bytes = output_.Waiting();
+      if (bytes.empty()) break;
+      DeliverOutput(bytes);
+      output_.Taken(bytes.size());
+      // Quiet is counted from when the shell has taken the output, so that slow
+      // handling of a large block never looks like a program gone quiet.
+      last_output_ = RealNow();
     }
+    eof_ = output_.Ended();
   }
 
   void FlushInput() {
@@ -289,8 +284,7 @@ class RunningProgram : public ProgramPort {
   bool line_followed_ = true;  // typed_line_ is what the interpreter's line holds
   bool after_cr_ = false;      // the last byte delivered was a CR
   std::string converted_;
-  // As much as the terminal holds, in one read when it is there.
-  std::array<char, 16 * 1024> read_buffer_;
+  ProgramOutput output_;
   bool exited_ = false;
   bool eof_ = false;
   bool end_requested_ = false;
@@ -314,22 +308,22 @@ void RunningProgram::Watch() {
       kill(pid_, SIGKILL);
     }
     // Once the terminal is closed there is nothing to read; only the end is awaited.
-    std::array<pollfd, 2> fds{};
+    std::array<pollfd, 3> fds{};
     nfds_t count = 0;
-    const bool watch_terminal = !eof_;
-    if (watch_terminal) {
-      fds[count++] = {master_, static_cast<short>(POLLIN | (pending_input_.empty() ? 0 : POLLOUT)),
-                      0};
-    }
+    if (!eof_) fds[count++] = {output_.Ready(), POLLIN, 0};
+    const bool watch_input = !eof_ && !pending_input_.empty();
+    const nfds_t input_at = count;
+    if (watch_input) fds[count++] = {master_, POLLOUT, 0};
     const bool watch_end = !exited_ && exit_fd_ >= 0;
+    const nfds_t end_at = count;
     if (watch_end) fds[count++] = {exit_fd_, POLLIN, 0};
     const int ready = poll(fds.data(), count, kPollMs);
     bool ask_end = !watch_end;  // without the descriptor, after every poll
+    // Output is taken every round: less than a large block wakes no one.
+    TakeOutput();
     if (ready > 0) {
-      const short revents = watch_terminal ? fds[0].revents : 0;
-      if (revents & (POLLIN | POLLHUP | POLLERR)) ReadOutput();
-      if (revents & POLLOUT) FlushInput();
-      if (watch_end && fds[count - 1].revents != 0) ask_end = true;
+      if (watch_input && (fds[input_at].revents & POLLOUT)) FlushInput();
+      if (watch_end && fds[end_at].revents != 0) ask_end = true;
     }
     const Millis now = RealNow();
     machine_.speaker().Update(machine_.clock().Now());  // a bell the output rang ends in time

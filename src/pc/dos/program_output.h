@@ -1,0 +1,71 @@
+#pragma once
+// A program's terminal read on a thread of its own. The kernel hands a terminal's
+// output over a few kilobytes at a time and moves the next piece over only when
+// the reader comes back for it; a reader that works through each piece before it
+// reads again keeps a program that writes fast waiting. This thread reads again
+// at once, straight into a ring the shell takes from in its own loop, so the
+// bytes keep their order and reading never waits for the shell's work.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace pc {
+
+class ProgramOutput {
+ public:
+  enum class Reading {
+    kOwnThread,  // a thread reads; the shell takes
+    kInShell,    // the shell reads when it takes (also where no thread can start)
+  };
+
+  // `master`: the terminal's side the shell holds, opened for reads that do not
+  // wait. Reading starts at once.
+  explicit ProgramOutput(int master, Reading reading = Reading::kOwnThread);
+  ProgramOutput(const ProgramOutput&) = delete;
+  ProgramOutput& operator=(const ProgramOutput&) = delete;
+  ~ProgramOutput();
+
+  // Readable when much waits or the end has been read (in the shell's reading:
+  // when the terminal has output). The shell's loop watches it beside its own
+  // descriptors, wakes at least once a poll interval anyway, and takes what waits
+  // on every round.
+  int Ready() const { return ready_; }
+
+  // The oldest bytes read and not yet taken, in one piece (empty: none waits).
+  std::string_view Waiting();
+  // The first `count` bytes of Waiting() are taken.
+  void Taken(std::size_t count);
+  // The end has been read and everything before it taken.
+  bool Ended();
+
+  // Stops reading (what was not taken is dropped) before the terminal closes.
+  void Stop();
+
+ private:
+  void Read();
+  void ReadHere();
+  void MarkEnded();
+  static void Signal(int fd);
+
+  const int master_;
+  int ready_;  // an eventfd: the shell is woken; the terminal when the shell reads
+  int stop_;   // an eventfd: the thread is woken to stop; -1 when the shell reads
+  const std::size_t size_;
+  const std::unique_ptr<char[]> ring_;
+  // Bytes read and bytes taken since the start; the thread moves the first, the
+  // shell the second.
+  std::atomic<std::size_t> read_{0};
+  std::atomic<std::size_t> taken_{0};
+  std::atomic<bool> ended_{false};
+  std::mutex mutex_;
+  std::condition_variable room_;  // the thread waits for the shell to take
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace pc
