@@ -115,23 +115,35 @@ TEST_P(ProgramOutputTest, TheEndWakesTheShell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReadings, ProgramOutputTest,
-                         ::testing::Values(Reading::kOwnThread, Reading::kInShell),
+                         ::testing::Values(Reading::kThreadWhenBusy, Reading::kInShell),
                          [](const auto& param_info) {
-                           return param_info.param == Reading::kOwnThread ? "OwnThread" : "InShell";
+                           return param_info.param == Reading::kThreadWhenBusy ? "ThreadWhenBusy"
+                                                                               : "InShell";
                          });
 
-// A shell that stops taking (its run left by an error) stops the reading at once,
-// though the program writes on and the ring is full.
+// A program that writes faster than the shell takes gets a thread; a shell that
+// then stops taking (its run left by an error) stops the reading at once, though
+// the program writes on and the ring is full.
 TEST(ProgramOutputStop, StopsWhileTheProgramStillWrites) {
   WrittenTerminal terminal(Pattern(8 * 1024 * 1024));
   ASSERT_GE(terminal.master(), 0);
-  const auto started = Clock::now();
+  std::chrono::steady_clock::time_point stopping;
   {
     ProgramOutput output(terminal.master());
+    std::string taken;
+    for (int round = 0; round < 100 && output.Ready() == terminal.master(); ++round) {
+      pollfd ready{output.Ready(), POLLIN, 0};
+      poll(&ready, 1, 10);
+      const std::string_view bytes = output.Waiting();
+      taken.append(bytes);
+      output.Taken(bytes.size());
+    }
+    EXPECT_NE(output.Ready(), terminal.master()) << "no thread for a program writing fast";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(output.Ended());
+    stopping = Clock::now();
   }
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(1));
 }
 
 }  // namespace

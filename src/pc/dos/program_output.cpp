@@ -14,16 +14,16 @@
 namespace pc {
 namespace {
 
-// What may wait untaken: the shell takes at least once a poll interval, so this is
-// what a fast program writes in several of them. A shell slow to take keeps the
-// program waiting, as a full terminal did. The pages are touched only as output
-// fills them.
+// What may wait untaken: a fast program writes this much in a few of the shell's
+// poll intervals. A shell slow to take keeps the program waiting, as a full
+// terminal did. Pages are touched only as output fills them.
 constexpr std::size_t kRingSize = 512 * 1024;
-// The shell is woken when this much waits; less is taken on its next round. A
-// program writing a little at a time so costs the shell no wake per write.
+// Once a thread reads, the shell is woken when this much waits; less is taken on
+// its next round.
 constexpr std::size_t kWakeAt = kRingSize / 4;
-// Where the shell reads itself: the most taken in one go before its loop goes on.
-constexpr std::size_t kInShellSize = 64 * 1024;
+// While the shell reads: the most it reads in a round. A program that fills it
+// writes faster than the shell takes, and gets the thread.
+constexpr std::size_t kRoundSize = 64 * 1024;
 
 int NewEventFd() {
   return eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -33,23 +33,25 @@ int NewEventFd() {
 
 ProgramOutput::ProgramOutput(int master, Reading reading)
     : master_(master),
-      ready_(reading == Reading::kOwnThread ? NewEventFd() : -1),
-      stop_(reading == Reading::kOwnThread ? NewEventFd() : -1),
-      size_(reading == Reading::kOwnThread ? kRingSize : kInShellSize),
-      ring_(new char[size_]) {
+      thread_wanted_(reading == Reading::kThreadWhenBusy),
+      ring_(new char[kRingSize]) {}
+
+void ProgramOutput::StartThread() {
+  thread_wanted_ = false;  // one try: where it fails, the shell reads on
+  ready_ = NewEventFd();
+  stop_ = NewEventFd();
   if (ready_ >= 0 && stop_ >= 0) {
     try {
       thread_ = std::thread([this] { Read(); });
+      return;
     } catch (const std::system_error&) {
-      // No thread to be had (a limit on processes): the shell reads itself.
+      // No thread to be had (a limit on processes).
     }
   }
-  if (!thread_.joinable()) {
-    if (ready_ >= 0) close(ready_);
-    if (stop_ >= 0) close(stop_);
-    ready_ = master_;
-    stop_ = -1;
-  }
+  if (ready_ >= 0) close(ready_);
+  if (stop_ >= 0) close(stop_);
+  ready_ = -1;
+  stop_ = -1;
 }
 
 ProgramOutput::~ProgramOutput() {
@@ -57,6 +59,7 @@ ProgramOutput::~ProgramOutput() {
 }
 
 void ProgramOutput::Stop() {
+  thread_wanted_ = false;
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
@@ -79,19 +82,19 @@ void ProgramOutput::Signal(int fd) {
 std::string_view ProgramOutput::Waiting() {
   std::size_t taken = taken_.load(std::memory_order_relaxed);
   std::size_t read = read_.load(std::memory_order_acquire);
-  if (read == taken && stop_ < 0) {
+  if (read == taken && !Threaded()) {
     ReadHere();
     taken = taken_.load(std::memory_order_relaxed);
     read = read_.load(std::memory_order_relaxed);
   }
-  const std::size_t at = taken % size_;
-  return {ring_.get() + at, std::min(read - taken, size_ - at)};
+  const std::size_t at = taken % kRingSize;
+  return {ring_.get() + at, std::min(read - taken, kRingSize - at)};
 }
 
 void ProgramOutput::Taken(std::size_t count) {
   const std::size_t taken = taken_.load(std::memory_order_relaxed) + count;
   taken_.store(taken, std::memory_order_release);
-  if (stop_ < 0) return;
+  if (!Threaded()) return;
   {
     // The thread may wait for room; the shell takes seldom enough to tell it
     // every time.
@@ -117,8 +120,8 @@ void ProgramOutput::ReadHere() {
   read_.store(0, std::memory_order_relaxed);
   taken_.store(0, std::memory_order_relaxed);
   std::size_t total = 0;
-  while (total < size_) {
-    const ssize_t n = read(master_, ring_.get() + total, size_ - total);
+  while (total < kRoundSize) {
+    const ssize_t n = read(master_, ring_.get() + total, kRoundSize - total);
     if (n > 0) {
       total += static_cast<std::size_t>(n);
       continue;
@@ -130,6 +133,9 @@ void ProgramOutput::ReadHere() {
     break;
   }
   read_.store(total, std::memory_order_relaxed);
+  // The terminal never ran dry in a whole round: from here on a thread reads,
+  // after what this round read.
+  if (total == kRoundSize && thread_wanted_) StartThread();
 }
 
 void ProgramOutput::Read() {
@@ -149,17 +155,17 @@ void ProgramOutput::Read() {
     // while this read waits, as it does for any reader that comes straight back.
     for (;;) {
       const std::size_t read_so_far = read_.load(std::memory_order_relaxed);
-      std::size_t free = size_ - (read_so_far - taken_.load(std::memory_order_acquire));
+      std::size_t free = kRingSize - (read_so_far - taken_.load(std::memory_order_acquire));
       if (free == 0) {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] {
-          return stopping_ || read_so_far - taken_.load(std::memory_order_acquire) < size_;
+          return stopping_ || read_so_far - taken_.load(std::memory_order_acquire) < kRingSize;
         });
         if (stopping_) return;
         continue;
       }
-      const std::size_t at = read_so_far % size_;
-      const ssize_t n = read(master_, ring_.get() + at, std::min(free, size_ - at));
+      const std::size_t at = read_so_far % kRingSize;
+      const ssize_t n = read(master_, ring_.get() + at, std::min(free, kRingSize - at));
       if (n > 0) {
         const std::size_t now = read_so_far + static_cast<std::size_t>(n);
         read_.store(now, std::memory_order_release);

@@ -1,10 +1,12 @@
 #pragma once
-// A program's terminal read on a thread of its own. The kernel hands a terminal's
-// output over a few kilobytes at a time and moves the next piece over only when
-// the reader comes back for it; a reader that works through each piece before it
-// reads again keeps a program that writes fast waiting. This thread reads again
-// at once, straight into a ring the shell takes from in its own loop, so the
-// bytes keep their order and reading never waits for the shell's work.
+// A program's terminal, read for the shell. The kernel hands a terminal's output
+// over a few kilobytes at a time and moves the next piece over only when the
+// reader comes back for it; a reader that works through each piece before it
+// reads again keeps a program that writes fast waiting. So once a program writes
+// more than the shell takes in a round, a thread of its own reads on, straight
+// into a ring the shell takes from in its own loop: the bytes keep their order
+// and reading never waits for the shell's work. A program that writes little
+// costs no thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -19,22 +21,23 @@ namespace pc {
 class ProgramOutput {
  public:
   enum class Reading {
-    kOwnThread,  // a thread reads; the shell takes
-    kInShell,    // the shell reads when it takes (also where no thread can start)
+    kThreadWhenBusy,  // the shell reads until the output outruns it, then a thread
+    kInShell,         // the shell reads when it takes (also where no thread can start)
   };
 
   // `master`: the terminal's side the shell holds, opened for reads that do not
   // wait. Reading starts at once.
-  explicit ProgramOutput(int master, Reading reading = Reading::kOwnThread);
+  explicit ProgramOutput(int master, Reading reading = Reading::kThreadWhenBusy);
   ProgramOutput(const ProgramOutput&) = delete;
   ProgramOutput& operator=(const ProgramOutput&) = delete;
   ~ProgramOutput();
 
-  // Readable when much waits or the end has been read (in the shell's reading:
-  // when the terminal has output). The shell's loop watches it beside its own
-  // descriptors, wakes at least once a poll interval anyway, and takes what waits
-  // on every round.
-  int Ready() const { return ready_; }
+  // Readable when there is something to take: while the shell reads, when the
+  // terminal has output; once a thread reads, when much waits or the end has been
+  // read. It can change between rounds. The shell's loop watches it beside its
+  // own descriptors, wakes at least once a poll interval anyway, and takes what
+  // waits on every round.
+  int Ready() const { return thread_.joinable() ? ready_ : master_; }
 
   // The oldest bytes read and not yet taken, in one piece (empty: none waits).
   std::string_view Waiting();
@@ -49,13 +52,15 @@ class ProgramOutput {
  private:
   void Read();
   void ReadHere();
+  void StartThread();
+  bool Threaded() const { return stop_ >= 0; }
   void MarkEnded();
   static void Signal(int fd);
 
   const int master_;
-  int ready_;  // an eventfd: the shell is woken; the terminal when the shell reads
-  int stop_;   // an eventfd: the thread is woken to stop; -1 when the shell reads
-  const std::size_t size_;
+  bool thread_wanted_;
+  int ready_ = -1;  // an eventfd: the thread wakes the shell
+  int stop_ = -1;   // an eventfd: the shell wakes the thread to stop
   const std::unique_ptr<char[]> ring_;
   // Bytes read and bytes taken since the start; the thread moves the first, the
   // shell the second.
