@@ -115,21 +115,20 @@ TEST_P(ProgramOutputTest, TheEndWakesTheShell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReadings, ProgramOutputTest,
-                         ::testing::Values(Reading::kThreadWhenBusy, Reading::kInShell),
+                         ::testing::Values(Reading::kThreadAtOnce, Reading::kInShell),
                          [](const auto& param_info) {
-                           return param_info.param == Reading::kThreadWhenBusy ? "ThreadWhenBusy"
-                                                                               : "InShell";
+                           return param_info.param == Reading::kThreadAtOnce ? "ThreadAtOnce"
+                                                                             : "InShell";
                          });
 
-// A program that writes faster than the shell takes gets a thread; a shell that
-// then stops taking (its run left by an error) stops the reading at once, though
-// the program writes on and the ring is full.
+// Once a thread reads, a shell that stops taking (its run left by an error) stops
+// the reading at once, though the program writes on and the ring is full.
 TEST(ProgramOutputStop, StopsWhileTheProgramStillWrites) {
   WrittenTerminal terminal(Pattern(8 * 1024 * 1024));
   ASSERT_GE(terminal.master(), 0);
   std::chrono::steady_clock::time_point stopping;
   {
-    ProgramOutput output(terminal.master());
+    ProgramOutput output(terminal.master(), Reading::kThreadAtOnce);
     std::string taken;
     for (int round = 0; round < 100 && output.Ready() == terminal.master(); ++round) {
       pollfd ready{output.Ready(), POLLIN, 0};
@@ -138,12 +137,31 @@ TEST(ProgramOutputStop, StopsWhileTheProgramStillWrites) {
       taken.append(bytes);
       output.Taken(bytes.size());
     }
-    EXPECT_NE(output.Ready(), terminal.master()) << "no thread for a program writing fast";
+    EXPECT_NE(output.Ready(), terminal.master()) << "no thread for output that outruns the shell";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(output.Ended());
     stopping = Clock::now();
   }
   EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(1));
+}
+
+// Output short of a flood is read by the shell itself, to the end.
+TEST(ProgramOutputFlood, ABurstOfAFewMegabytesGetsNoThread) {
+  const std::string text = Pattern(3 * 1024 * 1024);
+  WrittenTerminal terminal(text);
+  ASSERT_GE(terminal.master(), 0);
+  ProgramOutput output(terminal.master());
+  std::string taken;
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (!output.Ended() && Clock::now() < deadline) {
+    EXPECT_EQ(output.Ready(), terminal.master());
+    pollfd ready{output.Ready(), POLLIN, 0};
+    poll(&ready, 1, 10);
+    const std::string_view bytes = output.Waiting();
+    taken.append(bytes);
+    output.Taken(bytes.size());
+  }
+  EXPECT_TRUE(taken == text);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ constexpr std::size_t kRingSize = 512 * 1024;
 // its next round.
 constexpr std::size_t kWakeAt = kRingSize / 4;
 // While the shell reads: the most it reads in a round. A program that fills it
-// writes faster than the shell takes, and gets the thread.
+// writes faster than the shell takes.
 constexpr std::size_t kRoundSize = 64 * 1024;
+// Full rounds in a row that make a flood: 4 MB without the terminal running dry.
+constexpr int kFloodRounds = 64;
 
 int NewEventFd() {
   return eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -33,7 +35,8 @@ int NewEventFd() {
 
 ProgramOutput::ProgramOutput(int master, Reading reading)
     : master_(master),
-      thread_wanted_(reading == Reading::kThreadWhenBusy),
+      thread_wanted_(reading != Reading::kInShell),
+      rounds_before_thread_(reading == Reading::kThreadAtOnce ? 1 : kFloodRounds),
       ring_(new char[kRingSize]) {}
 
 void ProgramOutput::StartThread() {
@@ -133,9 +136,10 @@ void ProgramOutput::ReadHere() {
     break;
   }
   read_.store(total, std::memory_order_relaxed);
-  // The terminal never ran dry in a whole round: from here on a thread reads,
-  // after what this round read.
-  if (total == kRoundSize && thread_wanted_) StartThread();
+  // The terminal has not run dry for a flood's worth of rounds: from here on a
+  // thread reads, after what this round read.
+  full_rounds_ = total == kRoundSize ? full_rounds_ + 1 : 0;
+  if (full_rounds_ >= rounds_before_thread_ && thread_wanted_) StartThread();
 }
 
 void ProgramOutput::Read() {

@@ -2,11 +2,12 @@
 // A program's terminal, read for the shell. The kernel hands a terminal's output
 // over a few kilobytes at a time and moves the next piece over only when the
 // reader comes back for it; a reader that works through each piece before it
-// reads again keeps a program that writes fast waiting. So once a program writes
-// more than the shell takes in a round, a thread of its own reads on, straight
-// into a ring the shell takes from in its own loop: the bytes keep their order
-// and reading never waits for the shell's work. A program that writes little
-// costs no thread.
+// reads again keeps a program that writes fast waiting. So in a long flood of
+// output a thread of its own reads on, straight into a ring the shell takes from
+// in its own loop: the bytes keep their order and reading never waits for the
+// shell's work. Starting the thread, and the processors settling on where each
+// party now runs, costs more than a few megabytes of output take; a program that
+// writes less costs no thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,13 +22,14 @@ namespace pc {
 class ProgramOutput {
  public:
   enum class Reading {
-    kThreadWhenBusy,  // the shell reads until the output outruns it, then a thread
+    kThreadInFloods,  // the shell reads; a flood of output gets a thread
+    kThreadAtOnce,    // a thread from the first round the output outruns the shell
     kInShell,         // the shell reads when it takes (also where no thread can start)
   };
 
   // `master`: the terminal's side the shell holds, opened for reads that do not
   // wait. Reading starts at once.
-  explicit ProgramOutput(int master, Reading reading = Reading::kThreadWhenBusy);
+  explicit ProgramOutput(int master, Reading reading = Reading::kThreadInFloods);
   ProgramOutput(const ProgramOutput&) = delete;
   ProgramOutput& operator=(const ProgramOutput&) = delete;
   ~ProgramOutput();
@@ -59,8 +61,10 @@ class ProgramOutput {
 
   const int master_;
   bool thread_wanted_;
-  int ready_ = -1;  // an eventfd: the thread wakes the shell
-  int stop_ = -1;   // an eventfd: the shell wakes the thread to stop
+  int rounds_before_thread_;  // full rounds in a row that make a flood
+  int full_rounds_ = 0;       // rounds in a row the terminal never ran dry
+  int ready_ = -1;            // an eventfd: the thread wakes the shell
+  int stop_ = -1;             // an eventfd: the shell wakes the thread to stop
   const std::unique_ptr<char[]> ring_;
   // Bytes read and bytes taken since the start; the thread moves the first, the
   // shell the second.
