@@ -96,6 +96,24 @@ TEST_F(HostileOutput, TenThousandReportsFillTheQueueAndCleanUpIsStillOffered) {
   EXPECT_EQ(calls[150], "CLEAN.EXE|C:\\F149.EXE|[JERU]|/NOMEM");
 }
 
+// A flood of output, longer than the shell reads by itself: every line comes
+// through in order, so a report deep in it is queued and the last line shows.
+TEST_F(HostileOutput, AFloodIsReadWholeAndAReportDeepInItIsFound) {
+  std::string output;
+  for (int i = 0; output.size() < 6 * 1024 * 1024; ++i) {
+    output += "C:\\GAMES\\FILE" + std::to_string(i) + ".EXE  ok\r\n";
+    if (i == 150000) output += "C:\\DEEP.EXE  infected\r\n  Found the Jerusalem virus [JERU]\r\n";
+  }
+  Give("OUTPUT_SCAN", output + "the end of the flood\r\n");
+  Give("OUTPUT_CLEAN", "cleaned\r\n");
+  const auto r = Run(kStart + "key F1\nmove 1 1\ntext flood.txt\nkey y\nkey Esc\n");
+  EXPECT_EQ(r.exit_code, 0);
+  const auto window = Window("flood.txt");
+  EXPECT_NE(std::find(window.begin(), window.end(), "the end of the flood"), window.end());
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"SCAN.EXE|A:", "CLEAN.EXE|C:\\DEEP.EXE|[JERU]|/NOMEM"}));
+}
+
 // Shell syntax in a typed path or in a path a scanner reports reaches the
 // program as plain text inside one argument and runs nothing: programs are
 // started without a command interpreter.
