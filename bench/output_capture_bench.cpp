@@ -9,6 +9,8 @@
 //   ratio         capture_MBps / drain_MBps (1 = the capture costs nothing)
 //   cpu_ratio     the drain's CPU time over the capture's, for the same bytes: on a
 //                 loaded machine it scatters far less than the throughputs do
+// `RunnerAgainstBareDrain` does the same with the output handed to nothing: what
+// is left between it and the capture is the work on the bytes.
 // KORVANE_BENCH_MB sets the size of each run (50 MB without it).
 //
 // A second benchmark feeds bytes from memory straight into the console path
@@ -113,13 +115,16 @@ struct Shell {
 };
 
 // state.range(0): line length; state.range(1): write size (0: one write per line).
-void CaptureAgainstBareDrain(benchmark::State& state) {
+// `capture`: the output goes through the capture; otherwise the runner hands it to
+// nothing, which shows what the reading costs apart from the work on the bytes.
+void RunAgainstBareDrain(benchmark::State& state, bool capture) {
   const std::size_t total = RunBytes();
   const auto arguments = WriterArguments(total, state.range(0), state.range(1));
   Shell shell;
   pc::ProgramCall call;
   call.path = Writer();
   for (const std::string& argument : arguments) call.tail += argument + " ";
+  if (!capture) call.output = [](std::string_view) {};
 
   std::size_t captured = 0;
   std::size_t drained = 0;
@@ -158,6 +163,12 @@ void CaptureAgainstBareDrain(benchmark::State& state) {
   state.counters["ratio"] = drain_rate > 0 ? capture_rate / drain_rate : 0;
   state.counters["cpu_ratio"] = capture_cpu > 0 ? drain_cpu / capture_cpu : 0;
 }
+void CaptureAgainstBareDrain(benchmark::State& state) {
+  RunAgainstBareDrain(state, true);
+}
+void RunnerAgainstBareDrain(benchmark::State& state) {
+  RunAgainstBareDrain(state, false);
+}
 // Writes of 20 and of 60 characters (a line each), and of 64 KB. The ratios
 // scatter on a loaded machine: each pattern runs five times, reported one by one
 // and as their median.
@@ -165,6 +176,14 @@ BENCHMARK(CaptureAgainstBareDrain)
     ->ArgNames({"line", "write"})
     ->Args({20, 0})
     ->Args({60, 0})
+    ->Args({60, 64 * 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+// The 64 KB writes with the output handed to nothing.
+BENCHMARK(RunnerAgainstBareDrain)
+    ->ArgNames({"line", "write"})
     ->Args({60, 64 * 1024})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
