@@ -51,11 +51,15 @@ class ProgramOutput {
   // Stops reading (what was not taken is dropped) before the terminal closes.
   void Stop();
 
+  // A thread reads: what waits is taken from the ring without a call to the
+  // kernel, so it is worth asking every round; while the shell reads, only when
+  // Ready() says so.
+  bool Threaded() const { return stop_ >= 0; }
+
  private:
   void Read();
   void ReadHere();
   void StartThread();
-  bool Threaded() const { return stop_ >= 0; }
   void MarkEnded();
   static void Signal(int fd);
 

@@ -319,8 +319,9 @@ void RunningProgram::Watch() {
     if (watch_end) fds[count++] = {exit_fd_, POLLIN, 0};
     const int ready = poll(fds.data(), count, kPollMs);
     bool ask_end = !watch_end;  // without the descriptor, after every poll
-    // Output is taken every round: less than a large block wakes no one.
-    TakeOutput();
+    // A reading thread's output is taken every round (less than a large block
+    // wakes no one); the shell reads the terminal only when it has something.
+    if (output_.Threaded() || (ready > 0 && !eof_ && fds[0].revents != 0)) TakeOutput();
     if (ready > 0) {
       if (watch_input && (fds[input_at].revents & POLLOUT)) FlushInput();
       if (watch_end && fds[end_at].revents != 0) ask_end = true;
