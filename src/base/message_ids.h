@@ -50,7 +50,8 @@ inline constexpr MessageId kMsgPanelCleanUp{16, 13};  // "Clean Up..."
 inline constexpr MessageId kMsgCaptionLocal{16, 10};    // the scanner's caption, a local drive
 inline constexpr MessageId kMsgCaptionNetwork{16, 11};  // ... a network drive
 
-// The output window's status line while a program runs.
+// Texts looked for in a scanner's output lines: a report, a virus active in
+// memory, where it is, the progress line, and a break.
 inline constexpr MessageId kMsgCaptureFound{22, 1};
 inline constexpr MessageId kMsgCaptureActive{22, 2};
 inline constexpr MessageId kMsgCaptureIn{22, 3};
