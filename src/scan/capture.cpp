@@ -82,6 +82,8 @@ Capture::Capture(pc::Machine& machine) : machine_(machine) {
   help_text_ = Cut(GetMessage(kMsgCaptureHelp), 20);
   scanning_text_ = Cut(GetMessage(kMsgCaptureScanning), 20);
   break_text_ = Cut(GetMessage(kMsgCaptureBreak), 2);
+  // A line completed without one of these texts leaves every watch state as it was.
+  plain_lines_ = PlainLines({found_text_, help_text_, break_text_});
 }
 
 std::string_view Capture::Line(int row) const {
@@ -174,6 +176,10 @@ void Capture::ConsoleBytes(std::string_view bytes) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
   while (at < end) {
+    if (column_ == 1 && row_ == kRows && BottomRowBlank()) {
+      at = PassPlainLines(at, end);
+      if (at == end) break;
+    }
     if (ControlOf(*at) != Control::kGlyph) {
       ConsoleChar(static_cast<std::uint8_t>(*at++));
     } else {
@@ -193,6 +199,39 @@ const char* Capture::PutGlyphs(const char* at, const char* end) {
     OutputLineFeed();
   }
   return at + count;
+}
+
+bool Capture::BottomRowBlank() const {
+  static constexpr Text kBlank = [] {
+    Text blank{};
+    blank.fill(' ');
+    return blank;
+  }();
+  return TextOf(kRows) == kBlank;
+}
+
+const char* Capture::PassPlainLines(const char* at, const char* end) {
+  const PlainLines::Run run = plain_lines_.Scan(at, end);
+  if (run.lines == 0) return at;
+  // Each line went onto the blank bottom row and moved up with its LF: the last
+  // kRows - 1 of them are in the window above a blank bottom row, and whatever
+  // was there before moved up by as many rows.
+  static_assert(PlainLines::kKeptStarts >= kRows);
+  const std::size_t kept = std::min<std::size_t>(run.lines, kRows - 1);
+  top_ = static_cast<int>((static_cast<std::size_t>(top_) + run.lines - kept) % kRows);
+  for (std::size_t line = run.lines - kept; line < run.lines; ++line) {
+    const char* start = run.starts[line % PlainLines::kKeptStarts];
+    const char* next =
+        line + 1 < run.lines ? run.starts[(line + 1) % PlainLines::kKeptStarts] : run.end;
+    const auto glyphs = next - 2 - start;  // up to its CR LF
+    Text& text = TextOf(kRows);
+    std::memcpy(text.data(), start, static_cast<std::size_t>(glyphs));
+    std::fill(text.begin() + glyphs, text.end(), ' ');
+    top_ = (top_ + 1) % kRows;
+  }
+  TextOf(kRows).fill(' ');
+  dirty_rows_ = RowBit(kRows + 1) - 1;
+  return run.end;
 }
 
 void Capture::FlushOutput() {

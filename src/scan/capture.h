@@ -15,6 +15,7 @@
 
 #include "pc/machine.h"
 #include "scan/clean_up_queue.h"
+#include "scan/plain_lines.h"
 
 namespace korvane {
 
@@ -98,6 +99,10 @@ class Capture {
   // Copies glyphs from `at` on into the cursor's row, up to the row's end, a
   // control byte or `end`; returns where it stopped.
   const char* PutGlyphs(const char* at, const char* end);
+  // At column 1 of a blank bottom row: the plain lines from `at` on are kept at
+  // once, with the same effect as each byte of them; returns where they end.
+  const char* PassPlainLines(const char* at, const char* end);
+  bool BottomRowBlank() const;
   void LineCompleted();
   void NoteFoundLine(int row);
   // The row above `row`; blank above row 1.
@@ -135,6 +140,8 @@ class Capture {
 
   // Recognised texts, cut to their capacities.
   std::string found_text_, active_text_, in_text_, help_text_, scanning_text_, break_text_;
+  // Finds the lines that none of these texts can be in.
+  PlainLines plain_lines_;
 };
 
 }  // namespace korvane

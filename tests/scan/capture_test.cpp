@@ -257,6 +257,20 @@ struct BellCapture {
 TEST(CaptureRuns, WritesOfAnySizeCaptureWhatByteByByteOutputDoes) {
   std::string scrolls;
   for (int i = 0; i < 40; ++i) scrolls += "C:\\F" + std::to_string(i) + ".EXE\a ok\r\n";
+  // A long scan's output: plain lines by the hundred, with every kind of line
+  // that is not plain among them, at the bottom of the window.
+  std::string flood;
+  for (int i = 0; i < 300; ++i) {
+    flood += "C:\\GAMES\\FILE" + std::to_string(i) + ".EXE  ok\r\n";
+    if (i % 37 == 36) flood += "  Found the Jerusalem virus [JERU]\r\n";
+    if (i % 53 == 52) flood += "(H = Help) Scanning C:\\GAMES\r\n\t\x01 tab\x0c\r\n";
+    if (i % 61 == 60) flood += std::string(79, 'y') + "\r\n" + std::string(80, 'x') + "\r\n";
+    if (i % 71 == 70) flood += "half\rwhole line\r\n\n\r\nbell\a\r\nback\b\r\n";
+    if (i % 97 == 96) flood += "broken off ^C\r\n";
+  }
+  std::string plain;
+  for (int i = 0; i < 100; ++i) plain += "C:\\DOCS\\PAGE" + std::to_string(i) + ".EXE  ok\r\n";
+  flood += plain.substr(0, 1000);
   const struct {
     const char* name;
     std::string output;
@@ -267,6 +281,8 @@ TEST(CaptureRuns, WritesOfAnySizeCaptureWhatByteByByteOutputDoes) {
       {"backspace across rows",
        "abc\r\n\b\bx" + std::string(85, 'z') + std::string(90, '\b') + "Q\r\n"},
       {"bells and scrolls", scrolls + "C:\\A.EXE\r\n  Found [JERU]\r\n^C\r\n\a"},
+      {"a flood of plain lines", flood + "C:\\LAST.EXE\r\n  Found [LAST]\r\nend"},
+      {"plain lines only", plain},
       {"every byte value",
        [] {
          std::string all;
@@ -282,12 +298,19 @@ TEST(CaptureRuns, WritesOfAnySizeCaptureWhatByteByByteOutputDoes) {
       BellCapture bytes(dir.path());
       runs.capture.StartCapture(true, "C:");
       bytes.capture.StartCapture(true, "C:");
+      // The window's text is compared after every write, not only at the end:
+      // later output can hide a fault.
       for (std::size_t at = 0; at < c.output.size(); at += write) {
-        runs.machine.ConsoleWrite(std::string_view(c.output).substr(at, write));
-      }
-      for (const char ch : c.output) bytes.capture.ConsoleChar(static_cast<std::uint8_t>(ch));
-      for (int row = 1; row <= Capture::kRows; ++row) {
-        EXPECT_EQ(runs.capture.Line(row), bytes.capture.Line(row)) << "row " << row;
+        const std::string_view piece = std::string_view(c.output).substr(at, write);
+        runs.machine.ConsoleWrite(piece);
+        for (const char ch : piece) bytes.capture.ConsoleChar(static_cast<std::uint8_t>(ch));
+        int differing = 0;
+        for (int row = 1; row <= Capture::kRows; ++row) {
+          if (runs.capture.Line(row) != bytes.capture.Line(row)) differing = row;
+        }
+        ASSERT_EQ(differing, 0) << "after " << at + piece.size()
+                                << " bytes: " << runs.capture.Line(differing) << " against "
+                                << bytes.capture.Line(differing);
       }
       EXPECT_EQ(runs.capture.Column(), bytes.capture.Column());
       EXPECT_EQ(runs.capture.Row(), bytes.capture.Row());
