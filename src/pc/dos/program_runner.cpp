@@ -14,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "pc/dos/line_ends.h"
 #include "pc/dos/program_keys.h"
 #include "pc/dos/program_leftovers.h"
 #include "pc/dos/program_output.h"
@@ -176,25 +177,20 @@ class RunningProgram : public ProgramPort {
   // What the program wrote, with its line ends as DOS delivered them: a lone LF
   // becomes CR LF, a CR LF it wrote itself stays one.
   void DeliverOutput(std::string_view bytes) {
-    if (call_.break_mode == BreakMode::kTerminal || bytes.find('\n') == std::string_view::npos) {
+    std::size_t lone = call_.break_mode == BreakMode::kTerminal
+                           ? std::string_view::npos
+                           : NextLoneLineFeed(bytes, 0, after_cr_);
+    // Every LF came after a CR: the bytes go on as they were read, uncopied.
+    if (lone == std::string_view::npos) {
       Deliver(bytes);
       return;
     }
     converted_.clear();
-    bool after_cr = after_cr_;
     std::size_t from = 0;
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
-         at = bytes.find('\n', at + 1)) {
-      if (at > 0) after_cr = bytes[at - 1] == '\r';
-      if (after_cr) continue;
-      converted_.append(bytes.substr(from, at - from));
+    for (; lone != std::string_view::npos; lone = NextLoneLineFeed(bytes, lone + 1, after_cr_)) {
+      converted_.append(bytes.substr(from, lone - from));
       converted_.push_back('\r');
-      from = at;
-    }
-    // Every LF came after a CR: the bytes go on as they were read, uncopied.
-    if (converted_.empty()) {
-      Deliver(bytes);
-      return;
+      from = lone;
     }
     converted_.append(bytes.substr(from));
     Deliver(converted_);
