@@ -216,7 +216,7 @@ const char* Capture::PassPlainLines(const char* at, const char* end) {
   // Each line went onto the blank bottom row and moved up with its LF: the last
   // kRows - 1 of them are in the window above a blank bottom row, and whatever
   // was there before moved up by as many rows.
-  static_assert(PlainLines::kKeptStarts >= kRows);
+  static_assert(PlainLines::kLastStarts >= kRows - 1);
   const std::size_t kept = std::min<std::size_t>(run.lines, kRows - 1);
   top_ = static_cast<int>((static_cast<std::size_t>(top_) + run.lines - kept) % kRows);
   for (std::size_t line = run.lines - kept; line < run.lines; ++line) {

@@ -1,8 +1,11 @@
 #include "scan/plain_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "pc/line_blocks.h"
 
 namespace korvane {
 namespace {
@@ -12,6 +15,89 @@ constexpr std::uint8_t kLastControl = 13;
 
 bool Marks(char c) {
   return static_cast<std::uint8_t>(c) <= kLastControl;
+}
+
+using KeyChars = std::array<char, PlainLines::kMaxKeys>;
+
+// Where the LFs were in the last blocks passed whole.
+struct BlockLineFeeds {
+  static constexpr std::size_t kBlocks = 32;  // more than kLastStarts lines take
+  std::array<std::uint64_t, kBlocks> bits{};
+  std::size_t blocks = 0;
+};
+
+// The walk over the blocks, whatever the width of the vectors that find the bits.
+struct BlockWalk {
+  std::ptrdiff_t last_lf = -1;  // from the start: the LF of the last line passed
+  std::uint64_t cr_before = 0;  // the block before ended with a CR
+  std::size_t lines = 0;
+  BlockLineFeeds line_feeds;
+
+  // Whether every line the block holds or ends is plain; those it ends are counted.
+  bool Take(const pc::LineBlock& bits, std::ptrdiff_t block) {
+    // Every CR right before an LF and every LF right after a CR; nothing else
+    // the console acts on, and no key pair.
+    if (bits.stop != 0 || bits.lf != ((bits.cr << 1) | cr_before)) return false;
+    // From one LF to the next: the glyphs, the CR and the LF.
+    constexpr std::ptrdiff_t kLongest = PlainLines::kMaxGlyphs + 2;
+    if (bits.lf == 0) {
+      if (block + 64 - last_lf > kLongest) return false;  // the next LF comes too late
+    } else {
+      if (block + std::countr_zero(bits.lf) - last_lf > kLongest) return false;
+      last_lf = block + 63 - std::countl_zero(bits.lf);
+      lines += static_cast<std::size_t>(bits.line_feeds);
+    }
+    cr_before = bits.cr >> 63;
+    line_feeds.bits[line_feeds.blocks % BlockLineFeeds::kBlocks] = bits.lf;
+    ++line_feeds.blocks;
+    return true;
+  }
+};
+
+// Sixty-four bytes at a time while every line in them is plain.
+void PassBlocks(const char* at, const char* end, const KeyChars& firsts, const KeyChars& seconds,
+                BlockWalk& walk) {
+  if (!pc::LineBlocks::Available()) return;
+  const pc::LineBlocks reader(
+      {'\a', '\b'}, {{{firsts[0], seconds[0]}, {firsts[1], seconds[1]}, {firsts[2], seconds[2]}}});
+  // A few blocks a call: a run that stops early reads little past its end.
+  constexpr std::ptrdiff_t kBatch = 8;
+  constexpr auto kBlock = static_cast<std::ptrdiff_t>(pc::LineBlocks::kBlockSize);
+  std::array<pc::LineBlock, kBatch> blocks;
+  for (std::ptrdiff_t block = 0;;) {
+    // The byte after each block is read too.
+    const std::ptrdiff_t count = std::min((end - at - block - 1) / kBlock, kBatch);
+    if (count <= 0) return;
+    reader.Read(at + block, static_cast<std::size_t>(count), blocks.data());
+    for (std::ptrdiff_t i = 0; i < count; ++i, block += kBlock) {
+      if (!walk.Take(blocks[static_cast<std::size_t>(i)], block)) return;
+    }
+  }
+}
+
+// Where the last lines the blocks passed start, as far as the lines after them
+// leave them unknown. The LF that ends line k - 1 is where line k starts.
+void StartsInBlocks(const char* at, const BlockWalk& walk, PlainLines::Run& run) {
+  const std::size_t later = run.lines - walk.lines;
+  if (later >= PlainLines::kLastStarts) return;
+  std::size_t wanted = std::min(walk.lines, PlainLines::kLastStarts - later);
+  const BlockLineFeeds& line_feeds = walk.line_feeds;
+  std::size_t k = walk.lines;
+  for (std::size_t block = line_feeds.blocks; block-- > 0 && wanted > 0;) {
+    if (line_feeds.blocks - block > BlockLineFeeds::kBlocks) break;
+    for (std::uint64_t bits = line_feeds.bits[block % BlockLineFeeds::kBlocks];
+         bits != 0 && wanted > 0;) {
+      const int bit = 63 - std::countl_zero(bits);
+      bits &= ~(std::uint64_t{1} << bit);
+      if (k < walk.lines) {
+        run.starts[k % PlainLines::kKeptStarts] =
+            at + 64 * block + static_cast<std::size_t>(bit) + 1;
+        --wanted;
+      }
+      --k;
+    }
+  }
+  if (wanted > 0 && k == 0) run.starts[0] = at;
 }
 
 }  // namespace
@@ -39,10 +125,7 @@ bool PlainLines::KeyAt(const char* at, const char* end) const {
   }
   return false;
 }
-
-PlainLines::Run PlainLines::Scan(const char* at, const char* end) const {
-  Run run{at, 0, {}};
-  if (!usable_) return run;
+void PlainLines::PassLines(const char* line, const char* end, Run& run) const {
   // Sixteen bytes at a time while the pair after each of them can be read too;
   // a lane is set where a byte below 14 or a key pair starts.
   using Bytes = std::uint8_t __attribute__((vector_size(16)));
@@ -72,36 +155,48 @@ PlainLines::Run PlainLines::Scan(const char* at, const char* end) const {
   };
   constexpr bool kLanesInOrder = std::endian::native == std::endian::little;
 
-  const char* line = at;
-  for (const char* next = at;;) {
+  for (const char* next = line;;) {
     const char* mark = nullptr;
     if (kLanesInOrder && next + 17 <= end) {
       const int lane = first_mark(next);
       if (lane == 16) {
         next += 16;
         // No CR by column 80: the line wraps.
-        if (static_cast<std::size_t>(next - line) > kMaxGlyphs + 1) return run;
+        if (static_cast<std::size_t>(next - line) > kMaxGlyphs + 1) return;
         continue;
       }
       mark = next + lane;
     } else {
       while (next < end && !Marks(*next) && !KeyAt(next, end)) ++next;
-      if (next == end) return run;  // the line is cut off
+      if (next == end) return;  // the line is cut off
       mark = next;
     }
-    if (static_cast<std::size_t>(mark - line) > kMaxGlyphs) return run;
+    if (static_cast<std::size_t>(mark - line) > kMaxGlyphs) return;
     const char c = *mark;
-    if (!Marks(c)) return run;  // a key pair
+    if (!Marks(c)) return;  // a key pair
     if (c != '\r' && c != '\n' && c != '\a' && c != '\b') {
       next = mark + 1;  // drawn as a glyph
       continue;
     }
-    if (c != '\r' || mark + 1 >= end || mark[1] != '\n') return run;
+    if (c != '\r' || mark + 1 >= end || mark[1] != '\n') return;
     run.starts[run.lines % kKeptStarts] = line;
     line = next = mark + 2;
     run.end = line;
     ++run.lines;
   }
+}
+
+PlainLines::Run PlainLines::Scan(const char* at, const char* end) const {
+  Run run{at, 0, {}};
+  if (!usable_) return run;
+  BlockWalk walk;
+  PassBlocks(at, end, first_, second_, walk);
+  run.lines = walk.lines;
+  run.end = at + walk.last_lf + 1;
+  // The rest, and the lines of the block that stopped the blocks.
+  PassLines(run.end, end, run);
+  StartsInBlocks(at, walk, run);
+  return run;
 }
 
 }  // namespace korvane

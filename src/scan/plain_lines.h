@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace korvane {
@@ -24,13 +25,15 @@ class PlainLines {
   // No texts known: no line is plain.
   PlainLines() : usable_(false) {}
 
-  // How many of the last lines' starts a run keeps: more than the window shows.
+  // A run knows where each of its last kLastStarts lines starts: more than the
+  // window shows.
+  static constexpr std::size_t kLastStarts = 24;
   static constexpr std::size_t kKeptStarts = 32;
   struct Run {
     const char* end;    // just past the last plain line's LF; the start if none
     std::size_t lines;  // how many plain lines start the bytes
     // Line i (counted from 0) starts at starts[i % kKeptStarts], for the last
-    // kKeptStarts lines.
+    // kLastStarts lines.
     std::array<const char*, kKeptStarts> starts;
   };
   // The plain lines at the start of [at, end). A line cut off by `end` is not
@@ -39,6 +42,8 @@ class PlainLines {
 
  private:
   bool KeyAt(const char* at, const char* end) const;
+  // Line by line from the start of one, up to the first that is not plain.
+  void PassLines(const char* line, const char* end, Run& run) const;
 
   bool usable_ = true;
   std::array<char, kMaxKeys> first_{};
