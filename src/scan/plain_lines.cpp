@@ -19,14 +19,17 @@ bool Marks(char c) {
 
 using KeyChars = std::array<char, PlainLines::kMaxKeys>;
 
-// Where the LFs were in the last blocks passed whole.
+constexpr auto kBlock = static_cast<std::ptrdiff_t>(pc::LineBlocks::kBlockSize);
+
+// Where the LFs were in the last blocks passed whole: the lines of one block
+// are at most 81 bytes long, so these hold far more than kLastStarts lines.
 struct BlockLineFeeds {
-  static constexpr std::size_t kBlocks = 32;  // more than kLastStarts lines take
-  std::array<std::uint64_t, kBlocks> bits{};
+  static constexpr std::size_t kBlocks = 64;
+  std::array<std::uint64_t, kBlocks> bits;  // written before they are read
   std::size_t blocks = 0;
 };
 
-// The walk over the blocks, whatever the width of the vectors that find the bits.
+// The walk over the blocks' bits: how many lines they end, where the last ends.
 struct BlockWalk {
   std::ptrdiff_t last_lf = -1;  // from the start: the LF of the last line passed
   std::uint64_t cr_before = 0;  // the block before ended with a CR
@@ -41,10 +44,10 @@ struct BlockWalk {
     // From one LF to the next: the glyphs, the CR and the LF.
     constexpr std::ptrdiff_t kLongest = PlainLines::kMaxGlyphs + 2;
     if (bits.lf == 0) {
-      if (block + 64 - last_lf > kLongest) return false;  // the next LF comes too late
+      if (block + kBlock - last_lf > kLongest) return false;  // the next LF comes too late
     } else {
       if (block + std::countr_zero(bits.lf) - last_lf > kLongest) return false;
-      last_lf = block + 63 - std::countl_zero(bits.lf);
+      last_lf = block + kBlock - 1 - std::countl_zero(bits.lf);
       lines += static_cast<std::size_t>(bits.line_feeds);
     }
     cr_before = bits.cr >> 63;
@@ -62,7 +65,6 @@ void PassBlocks(const char* at, const char* end, const KeyChars& firsts, const K
       {'\a', '\b'}, {{{firsts[0], seconds[0]}, {firsts[1], seconds[1]}, {firsts[2], seconds[2]}}});
   // A few blocks a call: a run that stops early reads little past its end.
   constexpr std::ptrdiff_t kBatch = 8;
-  constexpr auto kBlock = static_cast<std::ptrdiff_t>(pc::LineBlocks::kBlockSize);
   std::array<pc::LineBlock, kBatch> blocks;
   for (std::ptrdiff_t block = 0;;) {
     // The byte after each block is read too.
@@ -91,7 +93,7 @@ void StartsInBlocks(const char* at, const BlockWalk& walk, PlainLines::Run& run)
       bits &= ~(std::uint64_t{1} << bit);
       if (k < walk.lines) {
         run.starts[k % PlainLines::kKeptStarts] =
-            at + 64 * block + static_cast<std::size_t>(bit) + 1;
+            at + kBlock * static_cast<std::ptrdiff_t>(block) + bit + 1;
         --wanted;
       }
       --k;
@@ -125,6 +127,7 @@ bool PlainLines::KeyAt(const char* at, const char* end) const {
   }
   return false;
 }
+
 void PlainLines::PassLines(const char* line, const char* end, Run& run) const {
   // Sixteen bytes at a time while the pair after each of them can be read too;
   // a lane is set where a byte below 14 or a key pair starts.
