@@ -101,6 +101,54 @@ class Avx2Reader {
   __m256i seconds_[LineBlocks::kStopPairs];
 };
 
+// The same, a whole block at a time.
+class Avx512Reader {
+ public:
+  __attribute__((target("avx512f,avx512bw")))
+  Avx512Reader(const StopBytes& bytes, const StopPairs& pairs) {
+    cr_ = _mm512_set1_epi8('\r');
+    lf_ = _mm512_set1_epi8('\n');
+    for (std::size_t i = 0; i < LineBlocks::kStopBytes; ++i) bytes_[i] = _mm512_set1_epi8(bytes[i]);
+    for (std::size_t i = 0; i < LineBlocks::kStopPairs; ++i) {
+      firsts_[i] = _mm512_set1_epi8(pairs[i][0]);
+      seconds_[i] = _mm512_set1_epi8(pairs[i][1]);
+    }
+  }
+
+  __attribute__((target("avx512f,avx512bw,popcnt"))) LineBlock Read(const char* block) const {
+    const __m512i here = _mm512_loadu_si512(block);
+    const __m512i next = _mm512_loadu_si512(block + 1);
+    __mmask64 stop =
+        _mm512_cmpeq_epi8_mask(here, bytes_[0]) | _mm512_cmpeq_epi8_mask(here, bytes_[1]);
+    for (std::size_t i = 0; i < LineBlocks::kStopPairs; ++i) {
+      stop |=
+          _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(here, firsts_[i]), next, seconds_[i]);
+    }
+    LineBlock bits;
+    bits.cr = _mm512_cmpeq_epi8_mask(here, cr_);
+    bits.lf = _mm512_cmpeq_epi8_mask(here, lf_);
+    bits.stop = stop;
+    bits.line_feeds = __builtin_popcountll(bits.lf);
+    return bits;
+  }
+
+ private:
+  __m512i cr_;
+  __m512i lf_;
+  __m512i bytes_[LineBlocks::kStopBytes];
+  __m512i firsts_[LineBlocks::kStopPairs];
+  __m512i seconds_[LineBlocks::kStopPairs];
+};
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) void ReadAvx512(const char* at,
+                                                                   std::size_t count,
+                                                                   LineBlock* blocks,
+                                                                   const StopBytes& bytes,
+                                                                   const StopPairs& pairs) {
+  const Avx512Reader reader(bytes, pairs);
+  for (std::size_t i = 0; i < count; ++i) blocks[i] = reader.Read(at + LineBlocks::kBlockSize * i);
+}
+
 __attribute__((target("avx2,popcnt"))) void ReadAvx2(const char* at, std::size_t count,
                                                      LineBlock* blocks, const StopBytes& bytes,
                                                      const StopPairs& pairs) {
@@ -112,29 +160,55 @@ bool HasAvx2() {
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
   return avx2;
 }
+
+bool HasAvx512() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+  return avx512;
+}
 #endif
 
 }  // namespace
 
-LineBlocks::LineBlocks(const StopBytes& stop_bytes, const StopPairs& stop_pairs, bool widest)
-    : stop_bytes_(stop_bytes), stop_pairs_(stop_pairs), widest_(widest) {}
+LineBlocks::LineBlocks(const StopBytes& stop_bytes, const StopPairs& stop_pairs, Width width)
+    : stop_bytes_(stop_bytes), stop_pairs_(stop_pairs), width_(width) {
+  if (width_ == Width::kWidest) {
+    width_ = Has(Width::k64) ? Width::k64 : Has(Width::k32) ? Width::k32 : Width::k16;
+  }
+}
 
-bool LineBlocks::Available() {
+bool LineBlocks::Has(Width width) {
 #if defined(__SSE2__)
-  return true;
-#else
-  return false;
+  switch (width) {
+    case Width::k64:
+      return HasAvx512();
+    case Width::k32:
+      return HasAvx2();
+    case Width::k16:
+    case Width::kWidest:
+      return true;
+  }
 #endif
+  (void)width;
+  return false;
 }
 
 void LineBlocks::Read(const char* at, std::size_t count, LineBlock* blocks) const {
 #if defined(__SSE2__)
-  if (widest_ && HasAvx2()) {
-    ReadAvx2(at, count, blocks, stop_bytes_, stop_pairs_);
-    return;
+  switch (width_) {
+    case Width::k64:
+      ReadAvx512(at, count, blocks, stop_bytes_, stop_pairs_);
+      return;
+    case Width::k32:
+      ReadAvx2(at, count, blocks, stop_bytes_, stop_pairs_);
+      return;
+    case Width::k16:
+    case Width::kWidest: {
+      const Sse2Reader reader(stop_bytes_, stop_pairs_);
+      for (std::size_t i = 0; i < count; ++i) blocks[i] = reader.Read(at + kBlockSize * i);
+      return;
+    }
   }
-  const Sse2Reader reader(stop_bytes_, stop_pairs_);
-  for (std::size_t i = 0; i < count; ++i) blocks[i] = reader.Read(at + kBlockSize * i);
 #else
   (void)at;
   (void)count;

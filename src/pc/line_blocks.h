@@ -23,13 +23,16 @@ class LineBlocks {
   static constexpr std::size_t kStopPairs = 3;
   static constexpr std::size_t kBlockSize = 64;
 
-  // `widest`: the widest vectors the processor has; otherwise the narrower ones
-  // every processor Read runs on has.
-  LineBlocks(const std::array<char, kStopBytes>& stop_bytes,
-             const std::array<std::array<char, 2>, kStopPairs>& stop_pairs, bool widest = true);
+  // The vectors Read uses: the widest the processor has, or one width.
+  enum class Width { kWidest, k64, k32, k16 };
 
-  // Whether this processor has the vectors Read needs.
-  static bool Available();
+  LineBlocks(const std::array<char, kStopBytes>& stop_bytes,
+             const std::array<std::array<char, 2>, kStopPairs>& stop_pairs,
+             Width width = Width::kWidest);
+
+  // Whether this processor has vectors of that width.
+  static bool Has(Width width);
+  static bool Available() { return Has(Width::k16); }
   // The `count` blocks from `at` on, into `blocks`. The byte after the last
   // block is read too, for the pairs.
   void Read(const char* at, std::size_t count, LineBlock* blocks) const;
@@ -37,7 +40,7 @@ class LineBlocks {
  private:
   std::array<char, kStopBytes> stop_bytes_;
   std::array<std::array<char, 2>, kStopPairs> stop_pairs_;
-  bool widest_;
+  Width width_;
 };
 
 }  // namespace pc

@@ -40,9 +40,16 @@ TEST(LineBlocks, EveryWidthFindsWhatByteByByteReadingFinds) {
     bytes[block + 1] = 'C';
   }
   const std::size_t count = 200;
-  for (const bool widest : {true, false}) {
-    SCOPED_TRACE(widest ? "widest" : "narrower");
-    const LineBlocks reader({'\a', '\b'}, {{{'F', 'o'}, {'(', 'H'}, {'^', 'C'}}}, widest);
+  const struct {
+    LineBlocks::Width width;
+    const char* name;
+  } widths[] = {{LineBlocks::Width::k64, "64-byte vectors"},
+                {LineBlocks::Width::k32, "32-byte vectors"},
+                {LineBlocks::Width::k16, "16-byte vectors"}};
+  for (const auto& [width, name] : widths) {
+    if (!LineBlocks::Has(width)) continue;
+    SCOPED_TRACE(name);
+    const LineBlocks reader({'\a', '\b'}, {{{'F', 'o'}, {'(', 'H'}, {'^', 'C'}}}, width);
     std::vector<LineBlock> blocks(count);
     reader.Read(bytes.data(), count, blocks.data());
     for (std::size_t i = 0; i < count; ++i) {
