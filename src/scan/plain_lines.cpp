@@ -17,8 +17,6 @@ bool Marks(char c) {
   return static_cast<std::uint8_t>(c) <= kLastControl;
 }
 
-using KeyChars = std::array<char, PlainLines::kMaxKeys>;
-
 constexpr auto kBlock = static_cast<std::ptrdiff_t>(pc::LineBlocks::kBlockSize);
 
 // Where the LFs were in the last blocks passed whole: the lines of one block
@@ -58,11 +56,8 @@ struct BlockWalk {
 };
 
 // Sixty-four bytes at a time while every line in them is plain.
-void PassBlocks(const char* at, const char* end, const KeyChars& firsts, const KeyChars& seconds,
-                BlockWalk& walk) {
+void PassBlocks(const pc::LineBlocks& reader, const char* at, const char* end, BlockWalk& walk) {
   if (!pc::LineBlocks::Available()) return;
-  const pc::LineBlocks reader(
-      {'\a', '\b'}, {{{firsts[0], seconds[0]}, {firsts[1], seconds[1]}, {firsts[2], seconds[2]}}});
   // A few blocks a call: a run that stops early reads little past its end.
   constexpr std::ptrdiff_t kBatch = 8;
   std::array<pc::LineBlock, kBatch> blocks;
@@ -118,6 +113,8 @@ PlainLines::PlainLines(const std::array<std::string_view, kMaxKeys>& texts) {
     first_[i] = text[lead];
     second_[i] = text[lead + 1];
   }
+  blocks_ = pc::LineBlocks(
+      {'\a', '\b'}, {{{first_[0], second_[0]}, {first_[1], second_[1]}, {first_[2], second_[2]}}});
 }
 
 bool PlainLines::KeyAt(const char* at, const char* end) const {
@@ -193,7 +190,7 @@ PlainLines::Run PlainLines::Scan(const char* at, const char* end) const {
   Run run{at, 0, {}};
   if (!usable_) return run;
   BlockWalk walk;
-  PassBlocks(at, end, first_, second_, walk);
+  PassBlocks(blocks_, at, end, walk);
   run.lines = walk.lines;
   run.end = at + walk.last_lf + 1;
   // The rest, and the lines of the block that stopped the blocks.

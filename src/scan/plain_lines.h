@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/line_blocks.h"
+
 namespace korvane {
 
 class PlainLines {
@@ -48,6 +50,8 @@ class PlainLines {
   bool usable_ = true;
   std::array<char, kMaxKeys> first_{};
   std::array<char, kMaxKeys> second_{};
+  // Stops at bells, backspaces and the key pairs; built once, as the keys are.
+  pc::LineBlocks blocks_{{'\a', '\b'}, {}};
 };
 
 }  // namespace korvane
