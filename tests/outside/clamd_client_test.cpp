@@ -12,10 +12,11 @@
 #include <memory>
 #include <thread>
 
-#include "clamd_choice.h"
-#include "clamd_pool.h"
-#include "clamd_servers.h"
-#include "clamd_session.h"
+#include "clamav/clamd/clamd_choice.h"
+#include "clamav/clamd/clamd_pool.h"
+#include "clamav/clamd/clamd_servers.h"
+#include "clamav/clamd/clamd_session.h"
+#include "clamav/engine_line.h"
 #include "support/clamd_suite.h"
 #include "support/process.h"
 #include "support/test_string.h"

@@ -1,0 +1,207 @@
+#pragma once
+// The bridge's own texts: what the outside programs print and write in their
+// reports beyond the words of the shell's command lines. The bridge links
+// nothing of the shell, so its texts live here, in one place, never as
+// literals scattered in the code.
+
+#include <string>
+#include <string_view>
+
+namespace outside::texts {
+
+// Why a file was not scanned (after "not scanned: ").
+inline std::string OverLimit(std::string_view limit) {
+  if (limit == "MaxFileSize" || limit == "MaxScanSize") {
+    return "too large (KORVANE_SCAN_MAX raises the limit)";
+  }
+  return "over the engine's limit " + std::string(limit);
+}
+inline std::string EngineProblem(std::string_view answer) {
+  return "engine error: " + std::string(answer);
+}
+inline constexpr const char* kNoAnswer = "the engine gave no answer for it";
+inline constexpr const char* kFileUnreadable = "it cannot be read";
+inline constexpr const char* kFolderUnreadable = "the folder cannot be read";
+inline constexpr const char* kTooDeep = "too many folders deep to open";
+inline constexpr const char* kNotListed = "it cannot be handed to the engine";
+
+// The lines the shell reads: a file's path with "  infected", then "  Found" and the
+// signature with its identifier in brackets; "^C" for a run broken off.
+inline std::string Infected(const std::string& shown) {
+  return shown + "  infected";
+}
+inline constexpr const char* kFound = "  Found ";
+inline constexpr const char* kBreak = "^C";
+
+inline std::string NotScanned(const std::string& shown, const std::string& why) {
+  return shown + "  not scanned: " + why;
+}
+inline std::string Counts(std::size_t listed, std::size_t clean, std::size_t infected,
+                          std::size_t not_scanned) {
+  return std::to_string(listed) + " listed: " + std::to_string(clean) + " clean, " +
+         std::to_string(infected) + " infected, " + std::to_string(not_scanned) + " not scanned.";
+}
+
+inline std::string IsALink(const std::string& target) {
+  return target + " is a symbolic link; links below a drive's folder are not followed.";
+}
+
+inline std::string BadScanMax(std::string_view value) {
+  return "KORVANE_SCAN_MAX=" + std::string(value) +
+         " is no size; give megabytes, for example 500M.";
+}
+
+inline std::string DataFileUnusable(const std::string& name, const std::string& why) {
+  return "The data file " + name + " cannot be used: " + why + ".";
+}
+inline std::string DataFileMissing(const std::string& name) {
+  return "The data file " + name + " does not exist.";
+}
+
+inline std::string NoRecordNumber(std::string_view text) {
+  return "korvane-clamav: " + std::string(text) + " is not a record number (see --list).";
+}
+inline constexpr const char* kNoFile = "it is no file";
+inline constexpr const char* kUnexpected = "an unexpected error";
+inline constexpr const char* kRestoredMark = "  (restored)";
+
+inline constexpr const char* kOwnUsage =
+    "usage: korvane-clamav --list | --restore N | --version | --help\n"
+    "Installed as SCAN.EXE, NETSCAN.EXE and CLEAN.EXE it is the shell's scanner and\n"
+    "disinfector; --list shows the quarantine beside KORVANE.CFG, --restore N puts\n"
+    "file N back where it was.";
+
+inline std::string Failed(std::string_view what) {
+  return "korvane-clamav: " + std::string(what);
+}
+
+// The scan and Clean Up.
+inline constexpr const char* kScanTitle = "Korvane ClamAV bridge";
+inline constexpr const char* kCleanTitle = "Korvane ClamAV bridge, Clean Up";
+inline constexpr const char* kScanUsage =
+    "Usage: SCAN drive:[\\path] [/SUB] [/A] [/E extensions] [/EXT file] [/REPORT file]";
+inline constexpr const char* kCleanUsage =
+    "Usage: CLEAN drive:[\\path] [virus] [/A] [/E extensions] [/EXT file] [/REPORT file]";
+inline constexpr const char* kReportUnwritable = "The report file cannot be written.";
+inline constexpr const char* kIgnored = "No meaning on Linux, ignored:";
+inline constexpr const char* kNoDelete =
+    "/D: nothing is deleted here; Clean Up moves files to quarantine.";
+inline std::string NoAlias(const std::string& alias) {
+  return alias + " is no name this bridge gave; nothing was done.";
+}
+inline std::string NoDrive(const std::string& drive) {
+  return "Drive " + drive + " is not available.";
+}
+inline std::string DoesNotExist(const std::string& target) {
+  return target + " does not exist.";
+}
+inline std::string Unreadable(const std::string& target, const std::string& why) {
+  return target + " cannot be read: " + why + ".";
+}
+inline std::string Files(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " file" : " files");
+}
+inline std::string FoundSoFar(std::size_t n) {
+  return Files(n) + " found so far";
+}
+// Before the walk: the count comes with the last line, as the scan goes on with the walk.
+inline std::string Scanning(const std::string& target, bool subfolders) {
+  return "Scanning " + target + (subfolders ? " and its subfolders" : "");
+}
+inline std::string LookingFor(const std::string& id, const std::string& target) {
+  return "Looking for [" + id + "] in " + target;
+}
+inline std::string Moved(const std::string& shown, std::size_t number) {
+  return shown + " moved to quarantine as number " + std::to_string(number);
+}
+inline std::string Stays(const std::string& shown, const std::string& id, const std::string& why) {
+  return shown + " holds [" + id + "] but stays: " + why;
+}
+inline std::string NoneFound(const std::string& id) {
+  return "No file holding [" + id + "] was found; nothing was changed.";
+}
+inline std::string MovedCount(std::size_t n, const std::string& folder) {
+  return Files(n) + " moved to quarantine in " + folder;
+}
+
+// The engine.
+inline constexpr const char* kNoClamscan = "clamscan was not found: install the clamav package.";
+inline constexpr const char* kNoDatabase =
+    "There is no signature database: run freshclam, or name a data file.";
+inline std::string OldDatabase(long days) {
+  return "Warning: the signature database is " + std::to_string(days) + " days old; run freshclam.";
+}
+inline constexpr const char* kNoWorkFolder =
+    "No folder for the engine's temporary files can be made.";
+inline constexpr const char* kNoList = "The list of files for the engine cannot be written.";
+inline constexpr const char* kLoading = "Loading the signatures . . .";
+inline std::string Progress(std::size_t done, std::size_t total) {
+  return std::to_string(done) + " of " + std::to_string(total) + " files scanned";
+}
+inline constexpr const char* kNotStarted = "ClamAV could not be started.";
+inline constexpr const char* kEngineFailed = "ClamAV stopped with an error; nothing was scanned.";
+
+// The engine line: "Engine: clamd ClamAV 1.4.6 at unix:/run/clamav/clamd.ctl; signatures
+// 27490 of Sat Dec 12 09:32:02 2026".
+inline constexpr const char* kClamd = "clamd";
+inline constexpr const char* kClamscan = "clamscan";
+inline std::string EngineName(const std::string& engine, const std::string& version) {
+  return "Engine: " + engine + " ClamAV " + version;
+}
+inline std::string Signatures(const std::string& version, const std::string& date) {
+  return "; signatures " + version + (date.empty() ? "" : " of " + date);
+}
+inline constexpr const char* kNoOfficialSignatures = "; signatures of no official release";
+inline constexpr const char* kServersDiffer = " (the servers' versions differ)";
+
+// Why a file was not scanned by the servers.
+inline std::string ServersTooLarge(std::string_view limit) {
+  return "too large (" + std::string(limit) + ")";
+}
+inline constexpr const char* kNoEngineLeft = "no server is left and clamscan cannot scan";
+inline constexpr const char* kNoDescriptor = "no descriptor left";
+
+// The quarantine: why a file stays where it is, or is not put back.
+inline constexpr const char* kNoPlainFile = "it is no longer a plain file";
+inline constexpr const char* kCannotRead = "it cannot be read";
+inline std::string QuarantineUnusable(const std::string& folder) {
+  return "the quarantine folder " + folder + " cannot be used";
+}
+inline constexpr const char* kNoFreeName = "the quarantine folder has no free name";
+inline constexpr const char* kNoRecord = "its record cannot be written";
+inline constexpr const char* kChangedWhileMoved = "it changed while it was being moved";
+inline constexpr const char* kCannotMove = "it cannot be moved";
+inline std::string NoSuchRecord(std::size_t n) {
+  return "there is no record " + std::to_string(n);
+}
+inline std::string Damaged(std::size_t n) {
+  return "record " + std::to_string(n) + " is damaged";
+}
+inline std::string Gone(std::size_t n) {
+  return "file " + std::to_string(n) + " is no longer in quarantine";
+}
+inline std::string ChangedInQuarantine(std::size_t n) {
+  return "file " + std::to_string(n) + " has changed in quarantine; it stays there";
+}
+inline std::string WayBackBlocked(const std::string& original) {
+  return "the folder of " + original + " is gone or is a link; nothing was restored";
+}
+inline std::string ChangedWhileRestored(std::size_t n) {
+  return "file " + std::to_string(n) + " changed while it was being moved; it stays";
+}
+inline std::string Occupied(const std::string& original) {
+  return original + " exists; nothing was replaced";
+}
+inline std::string CannotWrite(const std::string& original) {
+  return original + " cannot be written";
+}
+
+// korvane-clamav under its own name.
+inline std::string EmptyQuarantine(const std::string& folder) {
+  return "Nothing in quarantine in " + folder;
+}
+inline std::string Restored(const std::string& original) {
+  return "Restored " + original;
+}
+
+}  // namespace outside::texts

@@ -1,0 +1,44 @@
+#pragma once
+// Which engine scans a run's files: the clamd servers that answer, when only their
+// signatures and settings are wanted (no data file, no engine option), else clamscan;
+// clamscan also takes what the servers leave once every one of them is lost. The one
+// place above both engines that knows there are two.
+
+#include <memory>
+#include <string>
+
+#include "clamav/clamd_engine.h"
+#include "clamav/clamscan_engine.h"
+#include "clamav/engine.h"
+
+namespace outside {
+
+class EngineChoice {
+ public:
+  // `clean_up`: the infected files' descriptors are kept for the move.
+  EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle settle);
+
+  // Hands file `index` to the engine that takes it. The servers are asked with the
+  // first file, so a walk that finds nothing to scan asks none.
+  void Add(std::size_t index, const std::string& path, int file);
+  // The line that says why the servers could not even be looked for (KORVANE_CLAMD
+  // cannot be read); empty when they could.
+  const std::string& servers_failure() const { return servers_failure_; }
+  // The end of the walk: the servers' answers, then clamscan for whatever no server
+  // answered. Files no engine could scan are settled as not scanned. False when
+  // nothing could scan at all (a line said why): the run cannot go on.
+  bool Finish();
+  int TakeInfected(std::size_t index);
+
+ private:
+  EngineSetup setup_;
+  bool clean_up_;
+  Say say_;
+  Settle settle_;
+  bool servers_asked_ = false;
+  std::string servers_failure_;
+  std::unique_ptr<ClamdEngine> clamd_;
+  ClamscanEngine clamscan_;
+};
+
+}  // namespace outside

@@ -1,0 +1,34 @@
+#include "clamav/engine_line.h"
+
+#include "clamav/bridge_texts.h"
+#include "clamav/names.h"
+
+namespace outside {
+
+EngineVersion ParseEngineVersion(const std::string& text) {
+  EngineVersion version;
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.rfind("ClamAV ", 0) == 0) line.erase(0, 7);
+  const auto first = line.find('/');
+  version.engine = line.substr(0, first);
+  if (first == std::string::npos) return version;
+  const auto second = line.find('/', first + 1);
+  version.signatures = line.substr(first + 1, second - first - 1);
+  if (second != std::string::npos) version.date = line.substr(second + 1);
+  return version;
+}
+
+std::string EngineLine(const std::string& engine, const std::string& version,
+                       const std::vector<std::string>& servers) {
+  const EngineVersion parts = ParseEngineVersion(version);
+  std::string line = texts::EngineName(engine, parts.engine);
+  if (!servers.empty()) {
+    line += " at";
+    for (std::size_t i = 0; i < servers.size(); ++i) line += (i ? ", " : " ") + servers[i];
+  }
+  line += parts.signatures.empty() ? texts::kNoOfficialSignatures
+                                   : texts::Signatures(parts.signatures, parts.date);
+  return PlainLine(line);
+}
+
+}  // namespace outside

@@ -1,0 +1,22 @@
+#pragma once
+// The first line of a run names the engine and its signatures, whichever engine it is.
+
+#include <string>
+#include <vector>
+
+namespace outside {
+
+// The parts of a clamd VERSION answer or of `clamscan --version`: the engine's
+// version, the signatures' version and their date (each empty when not given).
+struct EngineVersion {
+  std::string engine, signatures, date;
+};
+EngineVersion ParseEngineVersion(const std::string& text);
+
+// The line that names the engine: "Engine: clamd ClamAV 1.4.6 at tcp:av1:3310;
+// signatures 27490 of Sat Dec 12 09:32:02 2026" (a VERSION answer or the first line
+// of `clamscan --version`).
+std::string EngineLine(const std::string& engine, const std::string& version,
+                       const std::vector<std::string>& servers);
+
+}  // namespace outside

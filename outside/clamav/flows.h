@@ -1,0 +1,17 @@
+#pragma once
+// What the bridge does under each of its names: the scan (SCAN.EXE, NETSCAN.EXE), Clean
+// Up (CLEAN.EXE), and under its own name the quarantine's list and restore. Each
+// returns the program's exit status.
+
+#include <string>
+
+#include "common/tail.h"
+
+namespace outside {
+
+int Scan(const CommandTail& tail);
+int CleanUp(const CommandTail& tail);
+int ListQuarantine();
+int RestoreFromQuarantine(const std::string& number_text);
+
+}  // namespace outside

@@ -1,0 +1,342 @@
+#include "clamav/quarantine.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "clamav/bridge_texts.h"
+#include "clamav/names.h"
+#include "clamav/sha256.h"
+#include "common/config_folder.h"
+#include "common/dos_path.h"
+#include "common/folder_walk.h"
+#include "common/unique_fd.h"
+
+namespace outside {
+namespace {
+
+constexpr const char* kRecords = "RECORDS";
+constexpr const char* kAliases = "ALIASES";
+constexpr const char* kDataFiles = "DATAFILES";
+// The numbers of the records whose file was put back, one a line.
+constexpr const char* kRestored = "RESTORED";
+// A quarantined or quarantine-bound file: never through a link, never waiting on a FIFO.
+constexpr int kOpenFile = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+std::string Now() {
+  const time_t now = time(nullptr);
+  struct tm utc {};
+  gmtime_r(&now, &utc);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+  return fields;
+}
+
+bool CopyContents(int in, int out) {
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(in, buffer, sizeof buffer, at);
+    if (n == 0) return fsync(out) == 0;
+    if (n < 0 || write(out, buffer, static_cast<std::size_t>(n)) != n) return false;
+    at += n;
+  }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in `dir` is still the file open as `fd` (no link followed).
+bool StillThere(int dir, const std::string& name, int fd) {
+  struct stat there {};
+  struct stat held {};
+  return fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &held) == 0 &&
+         SameFile(there, held);
+}
+
+enum class Moved { kYes, kNo, kChanged };
+
+// Moves the file open as `fd`, named `from` in folder `from_dir`, to `to` in `to_dir`,
+// never replacing a file: a rename where it can, else a copy that is complete before
+// the original goes. The file that lands must be the one opened: a file swapped in
+// under its name meanwhile is put back and nothing is moved. `moved` is then the
+// file in its new place (the same descriptor after a rename, the copy otherwise).
+Moved MoveFile(int fd, int from_dir, const std::string& from, int to_dir, const std::string& to,
+               UniqueFd& moved) {
+  if (renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (StillThere(to_dir, to, fd)) {
+      moved = UniqueFd(dup(fd));
+      return Moved::kYes;
+    }
+    renameat2(to_dir, to.c_str(), from_dir, from.c_str(), RENAME_NOREPLACE);
+    return Moved::kChanged;
+  }
+  if (errno != EXDEV && errno != EINVAL) return Moved::kNo;
+  UniqueFd out(
+      openat(to_dir, to.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!out.valid()) return Moved::kNo;
+  if (CopyContents(fd, out.get())) {
+    if (!StillThere(from_dir, from, fd)) {
+      unlinkat(to_dir, to.c_str(), 0);
+      return Moved::kChanged;
+    }
+    if (unlinkat(from_dir, from.c_str(), 0) == 0) {
+      moved = std::move(out);
+      return Moved::kYes;
+    }
+  }
+  unlinkat(to_dir, to.c_str(), 0);
+  return Moved::kNo;
+}
+
+// Record lines as the file holds them: a torn last line (no line end) keeps its number.
+std::vector<std::string> RecordLines(const std::string& text) {
+  return Split(text, '\n');
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+// Cuts RECORDS back to `size`: the record written last no longer stands.
+void VoidRecord(int records, off_t size) {
+  if (ftruncate(records, size) == 0) fsync(records);
+}
+
+// Appends one record line to RECORDS, open as `records` (locked), on a line of its
+// own, and syncs it; on failure the file is cut back to what it was.
+bool AppendRecord(int records, const std::string& line, off_t& before) {
+  struct stat info {};
+  if (fstat(records, &info) != 0) return false;
+  before = info.st_size;
+  char last = '\n';
+  if (before > 0 && pread(records, &last, 1, before - 1) != 1) return false;
+  const std::string text = (last == '\n' ? "" : "\n") + line + "\n";
+  if (write(records, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+      fsync(records) == 0) {
+    return true;
+  }
+  VoidRecord(records, before);
+  return false;
+}
+
+}  // namespace
+
+Quarantine::Quarantine() {
+  const std::string config = ConfigFolder();
+  folder_ = config + "/" + MatchName(config, "QUARANT");
+}
+
+bool Quarantine::Holds(const std::string& host_path) const {
+  // Asked for each file of the walk: compared in place, no path built.
+  return host_path.size() > folder_.size() && host_path[folder_.size()] == '/' &&
+         host_path.compare(0, folder_.size(), folder_) == 0;
+}
+
+int Quarantine::OpenFolder() const {
+  mkdir(folder_.c_str(), 0700);
+  return open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::vector<std::string> Quarantine::ReadLines(const char* name) const {
+  const UniqueFd dir(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.valid()) return {};
+  const UniqueFd file(openat(dir.get(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file.valid()) return {};
+  return Split(ReadAll(file.get()), '\n');
+}
+
+bool Quarantine::AppendLine(const char* name, const std::string& line, bool replace) const {
+  const UniqueFd dir(OpenFolder());
+  if (!dir.valid()) return false;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND);
+  const UniqueFd file(openat(dir.get(), name, flags, 0600));
+  if (!file.valid()) return false;
+  const std::string text = line + "\n";
+  return write(file.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
+                                            const std::string& signature, const std::string& id,
+                                            std::string& why, int scanned) {
+  // The file is reached from the root without following a link, and it is this
+  // very file, opened once, that is hashed, recorded, moved and made read-only.
+  std::string base;
+  const UniqueFd from_dir = OpenParentNoFollow(host_path, base);
+  const UniqueFd file(!from_dir.valid() ? -1
+                      : scanned >= 0    ? fcntl(scanned, F_DUPFD_CLOEXEC, 0)
+                                        : openat(from_dir.get(), base.c_str(), kOpenFile));
+  struct stat info {};
+  if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = texts::kNoPlainFile;
+    return std::nullopt;
+  }
+  const auto sha = DescriptorSha256Hex(file.get());
+  if (!sha) {
+    why = texts::kCannotRead;
+    return std::nullopt;
+  }
+  const UniqueFd dir(OpenFolder());
+  const UniqueFd records(
+      dir.valid()
+          ? openat(dir.get(), kRecords, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+          : -1);
+  // One disinfector at a time numbers and writes records.
+  if (!records.valid() || flock(records.get(), LOCK_EX) != 0) {
+    why = texts::QuarantineUnusable(folder_);
+    return std::nullopt;
+  }
+  const std::size_t number = RecordLines(ReadAll(records.get())).size() + 1;
+  std::string name;
+  for (std::size_t n = number;; ++n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "QUA%05zu", n);
+    name = text;
+    struct stat taken {};
+    if (fstatat(dir.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (n > number + 1000) {
+      why = texts::kNoFreeName;
+      return std::nullopt;
+    }
+  }
+  std::ostringstream record;
+  record << Now() << '\t' << Escape(host_path) << '\t' << name << '\t' << Escape(signature) << '\t'
+         << id << '\t' << info.st_size << '\t' << std::oct << (info.st_mode & 07777) << std::dec
+         << '\t' << *sha;
+  // The record first: a file is never in quarantine without one. Should the move
+  // fail, the record goes again.
+  off_t before = 0;
+  if (!AppendRecord(records.get(), record.str(), before)) {
+    why = texts::kNoRecord;
+    return std::nullopt;
+  }
+  UniqueFd moved;
+  switch (MoveFile(file.get(), from_dir.get(), base, dir.get(), name, moved)) {
+    case Moved::kYes:
+      break;
+    case Moved::kChanged:
+      VoidRecord(records.get(), before);
+      why = texts::kChangedWhileMoved;
+      return std::nullopt;
+    case Moved::kNo:
+      VoidRecord(records.get(), before);
+      why = texts::kCannotMove;
+      return std::nullopt;
+  }
+  fchmod(moved.get(), 0400);
+  return number;
+}
+
+std::vector<QuarantineRecord> Quarantine::Records() const {
+  std::vector<QuarantineRecord> records;
+  const auto restored = ReadLines(kRestored);
+  for (const auto& line : ReadLines(kRecords)) {
+    const auto f = Split(line, '\t');
+    QuarantineRecord r;
+    if (f.size() == 8) {
+      r.time = f[0];
+      r.original = Unescape(f[1]).value_or("");
+      r.name = f[2];
+      r.signature = Unescape(f[3]).value_or("");
+      r.id = f[4];
+      r.size = std::strtoull(f[5].c_str(), nullptr, 10);
+      r.mode = static_cast<unsigned>(std::strtoul(f[6].c_str(), nullptr, 8));
+      r.sha256 = f[7];
+    }
+    r.restored = std::find(restored.begin(), restored.end(), std::to_string(records.size() + 1)) !=
+                 restored.end();
+    records.push_back(r);  // a damaged line keeps its number
+  }
+  return records;
+}
+
+std::string Quarantine::Restore(std::size_t number) {
+  const auto records = Records();
+  if (number < 1 || number > records.size()) return texts::NoSuchRecord(number);
+  const QuarantineRecord& r = records[number - 1];
+  if (r.name.empty() || r.original.empty()) return texts::Damaged(number);
+  const UniqueFd dir(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const UniqueFd held(dir.valid() ? openat(dir.get(), r.name.c_str(), kOpenFile) : -1);
+  struct stat info {};
+  if (!held.valid() || fstat(held.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return texts::Gone(number);
+  }
+  if (DescriptorSha256Hex(held.get()).value_or("") != r.sha256) {
+    return texts::ChangedInQuarantine(number);
+  }
+  // The way back is opened folder by folder: a link put in its place is not followed.
+  std::string base;
+  const UniqueFd to_dir = OpenParentNoFollow(r.original, base);
+  if (!to_dir.valid()) {
+    return texts::WayBackBlocked(r.original);
+  }
+  UniqueFd moved;
+  switch (MoveFile(held.get(), dir.get(), r.name, to_dir.get(), base, moved)) {
+    case Moved::kYes:
+      break;
+    case Moved::kChanged:
+      return texts::ChangedWhileRestored(number);
+    case Moved::kNo:
+      return errno == EEXIST ? texts::Occupied(r.original) : texts::CannotWrite(r.original);
+  }
+  fchmod(moved.get(), r.mode);
+  AppendLine(kRestored, std::to_string(number));
+  return {};
+}
+
+void Quarantine::RememberAlias(const std::string& alias, const std::string& host_path) {
+  if (AliasTarget(alias) == host_path) return;
+  AppendLine(kAliases, alias + '\t' + Escape(host_path));
+}
+
+std::optional<std::string> Quarantine::AliasTarget(const std::string& alias) const {
+  std::optional<std::string> target;
+  for (const auto& line : ReadLines(kAliases)) {
+    const auto tab = line.find('\t');
+    if (tab != std::string::npos && line.compare(0, tab, alias) == 0 && tab == alias.size()) {
+      target = Unescape(line.substr(tab + 1));
+    }
+  }
+  return target;
+}
+
+void Quarantine::RememberDataFiles(const std::vector<std::string>& files) {
+  std::string line;
+  for (const auto& file : files) line += (line.empty() ? "" : "\t") + Escape(file);
+  if (files.empty() && ReadLines(kDataFiles).empty()) return;
+  AppendLine(kDataFiles, line, true);
+}
+
+std::vector<std::string> Quarantine::DataFiles() const {
+  std::vector<std::string> files;
+  const auto lines = ReadLines(kDataFiles);
+  if (lines.empty()) return files;
+  for (const auto& field : Split(lines.front(), '\t')) {
+    if (auto file = Unescape(field)) files.push_back(*file);
+  }
+  return files;
+}
+
+}  // namespace outside

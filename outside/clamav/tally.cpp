@@ -1,0 +1,25 @@
+#include "clamav/tally.h"
+
+#include "clamav/bridge_texts.h"
+
+namespace outside {
+
+void Tally::Count(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kClean:
+      ++clean;
+      break;
+    case Verdict::kInfected:
+      ++infected;
+      break;
+    case Verdict::kNotScanned:
+      ++not_scanned;
+      break;
+  }
+}
+
+std::string Tally::Line() const {
+  return texts::Counts(listed(), clean, infected, not_scanned);
+}
+
+}  // namespace outside

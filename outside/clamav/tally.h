@@ -1,0 +1,26 @@
+#pragma once
+// How the files of a scan ended, one count per outcome; the run's last line is made
+// from them, so that a new outcome is a new count, not a new line format.
+
+#include <cstddef>
+#include <string>
+
+#include "clamav/results.h"
+
+namespace outside {
+
+struct Tally {
+  std::size_t clean = 0;
+  std::size_t infected = 0;
+  std::size_t not_scanned = 0;
+
+  void Count(Verdict verdict);
+  // Every file of the walk ended as one of the outcomes.
+  std::size_t listed() const { return clean + infected + not_scanned; }
+  // "N listed: C clean, I infected, P not scanned."
+  std::string Line() const;
+  // Everything was scanned and nothing was found.
+  bool AllClean() const { return infected == 0 && not_scanned == 0; }
+};
+
+}  // namespace outside

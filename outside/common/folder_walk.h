@@ -1,0 +1,65 @@
+#pragma once
+// The walk over the files an outside program looks at, on descriptors: each folder
+// and each file is opened relative to its folder without following a link, so a
+// link swapped in during the walk is never followed and a path of any length can be
+// opened. What cannot be entered or opened is reported, never dropped.
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/unique_fd.h"
+
+namespace outside {
+
+struct FileChoice {
+  bool subfolders = false;
+  bool all_files = false;
+  std::vector<std::string> extra_extensions;  // ".OVL" and the like, any case
+  // Whether the root itself may be a link (a drive mapped to a linked folder);
+  // without, each folder of the root's path is opened without following one.
+  bool root_links = true;
+  // Told the number of files taken so far after each folder (a long walk can show
+  // that it is alive).
+  std::function<void(std::size_t)> after_folder;
+};
+
+// Why an entry of the walk cannot be looked at.
+enum class WalkProblem {
+  kNone,
+  kFileUnreadable,    // the file cannot be opened for reading
+  kFolderUnreadable,  // the folder cannot be opened or listed
+  kTooDeep,           // no descriptor is left to open it (too many folders deep)
+};
+
+struct WalkEntry {
+  // The root as given, then the names below it.
+  std::string path;
+  WalkProblem problem = WalkProblem::kNone;
+  int error = 0;  // errno of the problem
+  // The file opened read-only (kNone only), valid while the entry is visited; a
+  // caller that keeps it duplicates it.
+  int file = -1;
+  struct stat info {};  // of the opened file
+};
+
+// Whether a name has a program-like extension: .COM .EXE .SYS .BIN .OV? .DLL .DRV
+// .PIF .APP .PRG, or one of `extra` (compared ignoring case).
+bool IsProgramFile(const std::string& name, const std::vector<std::string>& extra);
+
+// Visits the files under `root`, a regular file (taken whatever its extension) or a
+// folder. Folders are read in name order, their files
+// before their subfolders; symbolic links and special files found there are passed
+// over. A file or folder that cannot be opened is visited with its problem. Returns
+// 0, or the errno of the root when it cannot be walked at all.
+int WalkFiles(const std::string& root, const FileChoice& choice,
+              const std::function<void(const WalkEntry&)>& visit);
+
+// The folder that holds `absolute_path`, each folder of the path opened from the root
+// without following a link, and the last name of the path. Invalid (errno set) when a
+// folder on the way is missing or is a link.
+UniqueFd OpenParentNoFollow(const std::string& absolute_path, std::string& name);
+
+}  // namespace outside
