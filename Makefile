@@ -18,6 +18,7 @@ DEPS += libsdl2-dev       # korvane, korvane-update: the window host
 DEPS += libncurses-dev    # korvane, korvane-update: the terminal host
 DEPS += libtsm-dev        # korvane: the DOS shell's terminal
 DEPS += libpng-dev        # korvane, korvane-update: screenshots
+DEPS += libssl-dev        # korvane-clamav: SHA-256 of quarantined files (libcrypto)
 DEPS += libgtest-dev      # tests
 DEPS += libbenchmark-dev  # bench
 DEPS += clang             # fuzz (libFuzzer)

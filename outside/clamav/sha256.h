@@ -4,15 +4,11 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace outside {
 
-// The digest of `bytes` as 64 lower-case hex digits.
-std::string Sha256Hex(std::string_view bytes);
-
-// The digest of the contents of an open file, read from its start; nothing when it
-// cannot be read.
+// The digest of the contents of an open file, read from its start, as 64 lower-case
+// hex digits; nothing when it cannot be read.
 std::optional<std::string> DescriptorSha256Hex(int fd);
 
 }  // namespace outside
