@@ -114,6 +114,7 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
     next = std::chrono::steady_clock::now() + kProgress;
   };
   choice.root_links = false;
+  choice.stop = [] { return BrokenOff(); };
   std::size_t walked = 0;
   const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {
     if (quarantine.Holds(entry.path)) return;
@@ -143,16 +144,30 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   }
   if (!engines.Finish()) return 2;
   if (BrokenOff()) {
-    // A break typed at a terminal was shown there already (by the terminal, or by
-    // the shell that passed it on): the report alone gets the mark.
-    if (isatty(STDIN_FILENO)) {
-      report.Note(texts::kBreak);
-    } else {
-      report.Line(texts::kBreak);
+    broken_off_ = true;
+    // In the walk's order, what has its result goes on; the rest was never answered.
+    // Clean Up moves nothing more once asked to stop.
+    while (!pending_.empty()) {
+      if (pending_.front().result && !clean_up) {
+        (*on_result_)(pending_.front().path, *pending_.front().result, -1);
+      } else {
+        ++left_;
+      }
+      pending_.pop_front();
     }
-    return 3;
   }
   return std::nullopt;
+}
+
+int BridgeRun::SayBreak() {
+  // A break typed at a terminal was shown there already (by the terminal, or by the
+  // shell that passed it on): the report alone gets the mark.
+  if (isatty(STDIN_FILENO)) {
+    report.Note(texts::kBreak);
+  } else {
+    report.Line(texts::kBreak);
+  }
+  return 3;
 }
 
 void BridgeRun::Settle(std::size_t index, const FileResult& result) {

@@ -39,8 +39,13 @@ inline std::string NotScanned(const std::string& shown, const std::string& why) 
 inline std::string Counts(std::size_t listed, std::size_t clean, std::size_t infected,
                           std::size_t not_scanned) {
   return std::to_string(listed) + " listed: " + std::to_string(clean) + " clean, " +
-         std::to_string(infected) + " infected, " + std::to_string(not_scanned) + " not scanned.";
+         std::to_string(infected) + " infected, " + std::to_string(not_scanned) + " not scanned";
 }
+// Counts of outcomes that only some runs have, each after the ones before.
+inline std::string LeftWhenStopped(std::size_t n) {
+  return ", " + std::to_string(n) + " left when the scan stopped";
+}
+inline constexpr const char* kCountsEnd = ".";
 
 inline std::string IsALink(const std::string& target) {
   return target + " is a symbolic link; links below a drive's folder are not followed.";

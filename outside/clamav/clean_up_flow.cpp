@@ -59,10 +59,12 @@ int CleanUp(const CommandTail& tail) {
       });
   if (status) return *status;
   if (moved == 0 && failed == 0) {
-    report.Line(texts::NoneFound(PlainLine(id)));
+    // After a break, "nothing found" would claim more than was looked at.
+    if (!run.broken_off()) report.Line(texts::NoneFound(PlainLine(id)));
   } else {
     report.Line(texts::MovedCount(moved, PlainLine(run.quarantine.folder())));
   }
+  if (run.broken_off()) return run.SayBreak();
   return failed == 0 && not_scanned == 0 ? 0 : 1;
 }
 

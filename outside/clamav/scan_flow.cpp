@@ -53,8 +53,10 @@ int Scan(const CommandTail& tail) {
                         }
                       });
   if (status) return *status;
+  tally.left = run.left();
   report.Line("");
   report.Line(tally.Line());
+  if (run.broken_off()) return run.SayBreak();
   return tally.AllClean() ? 0 : 1;
 }
 

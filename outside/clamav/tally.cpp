@@ -19,7 +19,9 @@ void Tally::Count(Verdict verdict) {
 }
 
 std::string Tally::Line() const {
-  return texts::Counts(listed(), clean, infected, not_scanned);
+  std::string line = texts::Counts(listed(), clean, infected, not_scanned);
+  if (left) line += texts::LeftWhenStopped(left);
+  return line + texts::kCountsEnd;
 }
 
 }  // namespace outside

@@ -13,14 +13,17 @@ struct Tally {
   std::size_t clean = 0;
   std::size_t infected = 0;
   std::size_t not_scanned = 0;
+  // Walked, but not answered when a break stopped the scan.
+  std::size_t left = 0;
 
   void Count(Verdict verdict);
   // Every file of the walk ended as one of the outcomes.
-  std::size_t listed() const { return clean + infected + not_scanned; }
-  // "N listed: C clean, I infected, P not scanned."
+  std::size_t listed() const { return clean + infected + not_scanned + left; }
+  // "N listed: C clean, I infected, P not scanned." (", L left when the scan stopped"
+  // before the end where there are such files).
   std::string Line() const;
   // Everything was scanned and nothing was found.
-  bool AllClean() const { return infected == 0 && not_scanned == 0; }
+  bool AllClean() const { return infected == 0 && not_scanned == 0 && left == 0; }
 };
 
 }  // namespace outside

@@ -50,7 +50,12 @@ class Walker {
     visit_(entry);
   }
 
+  // A stop asked for ends the walk where it is, even inside a folder of a million
+  // entries or on a file system that answers slowly.
+  bool Stopped() const { return choice_.stop && choice_.stop(); }
+
   void Folder(const std::string& path, UniqueFd folder) {
+    if (Stopped()) return;
     const int listing = dup(folder.get());
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -61,6 +66,7 @@ class Walker {
     std::vector<std::string> files, subfolders;
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
+      if (Stopped()) break;
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
       unsigned char type = entry->d_type;
@@ -82,6 +88,7 @@ class Walker {
     std::sort(files.begin(), files.end());
     std::sort(subfolders.begin(), subfolders.end());
     for (const auto& name : files) {
+      if (Stopped()) return;
       if (!choice_.all_files && !IsProgramFile(name, choice_.extra_extensions)) continue;
       UniqueFd fd(openat(folder.get(), name.c_str(), kFileFlags));
       if (!fd.valid()) {
@@ -96,6 +103,7 @@ class Walker {
     if (choice_.after_folder) choice_.after_folder(taken_);
     if (!choice_.subfolders) return;
     for (const auto& name : subfolders) {
+      if (Stopped()) return;
       UniqueFd sub(openat(folder.get(), name.c_str(), kFolderFlags));
       if (!sub.valid()) {
         if (errno != ELOOP && errno != ENOENT && errno != ENOTDIR) {

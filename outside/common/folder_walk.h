@@ -24,6 +24,8 @@ struct FileChoice {
   // Told the number of files taken so far after each folder (a long walk can show
   // that it is alive).
   std::function<void(std::size_t)> after_folder;
+  // Asked before each entry: true ends the walk there (a break).
+  std::function<bool()> stop;
 };
 
 // Why an entry of the walk cannot be looked at.

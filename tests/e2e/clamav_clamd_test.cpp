@@ -243,6 +243,17 @@ TEST_F(ClamdBridge, ABreakMidWayEndsTheScanAtOnce) {
   EXPECT_EQ(exit_code_, 3) << out;
   EXPECT_EQ(out.substr(out.size() - 3), "^C\n") << out;
   ExpectReportsWhole(out);
+  // The walk stopped too, and the last line counts what was done and what was left.
+  std::smatch counts;
+  ASSERT_TRUE(std::regex_search(out, counts,
+                                std::regex("\n(\\d+) listed: (\\d+) clean, (\\d+) infected, "
+                                           "(\\d+) not scanned, (\\d+) left when the scan "
+                                           "stopped\\.\n\\^C\n$")))
+      << out;
+  const auto n = [&](int i) { return std::stoul(counts[i]); };
+  EXPECT_LT(n(1), 5000u);
+  EXPECT_EQ(n(1), n(2) + n(3) + n(4) + n(5));
+  EXPECT_EQ(n(3), Count(out, "  infected\n"));
 }
 
 TEST_F(ClamdBridge, CleanUpMovesTheFilesTheServersFind) {
