@@ -1,23 +1,16 @@
 #include "clamav/clamscan_engine.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "clamav/break_off.h"
 #include "clamav/bridge_texts.h"
@@ -28,271 +21,252 @@
 namespace outside {
 namespace {
 
-constexpr int kProgressSeconds = 3;
+constexpr auto kProgress = std::chrono::seconds(3);
 constexpr long kDatabaseDays = 7;
+// Names written ahead of clamscan's reading: enough to keep it busy, few enough that
+// the walk never runs far ahead of the scan.
+constexpr std::size_t kUnwrittenMax = 256 * 1024;
 
-// A private folder for the list, the links and the engine's temporary files, in
-// memory where there is such a place: the engine writes a temporary file for many
-// of the files it scans.
-std::optional<std::string> MakeWorkFolder() {
-  std::vector<std::string> bases;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    bases.push_back(runtime);
+}  // namespace
+
+ClamscanEngine::ClamscanEngine(EngineSetup setup, Say say, Settle settle)
+    : setup_(std::move(setup)), say_(std::move(say)), settle_(std::move(settle)) {}
+
+ClamscanEngine::~ClamscanEngine() {
+  if (list_ >= 0) close(list_);
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    Reap();
   }
-  bases.push_back("/dev/shm");
-  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) bases.push_back(tmp);
-  bases.push_back("/tmp");
-  for (const auto& base : bases) {
-    std::string pattern = base + "/korvane-clamav.XXXXXX";
-    if (mkdtemp(pattern.data())) return pattern;
-  }
-  return std::nullopt;
+  if (output_ >= 0) close(output_);
 }
 
-class WorkFolder {
- public:
-  explicit WorkFolder(std::string path) : path_(std::move(path)) {}
-  ~WorkFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+bool ClamscanEngine::CheckDatabase() {
+  started_ = true;
+  scanner_ = FindProgram("clamscan").value_or("");
+  if (scanner_.empty()) {
+    failure_ = texts::kNoClamscan;
+    return false;
   }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-bool HoldsControl(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+  database_ = DatabaseFolder();
+  const auto newest = NewestSignatureFile(database_);
+  if (!newest && setup_.data_files.empty()) {
+    failure_ = texts::kNoDatabase;
+    return false;
+  }
+  has_database_ = newest.has_value();
+  if (newest) {
+    const long days = static_cast<long>((time(nullptr) - *newest) / 86400);
+    if (days > kDatabaseDays) say_(texts::OldDatabase(days));
+  }
+  return true;
 }
 
-// The engine reads its list in lines of at most 1,023 bytes and a link holds at most
-// 4,095 bytes: a longer path is reached through a chain of links, each holding the
-// one before and a piece of the path.
-constexpr std::size_t kListedMax = 1000;
-constexpr std::size_t kLinkPiece = 3000;
-
-// A link named `link` that leads to `path`, however long; false when it cannot be made.
-bool LinkTo(const std::string& path, const std::string& link) {
-  std::string reached;  // the link made last, which stands for the path so far
-  std::size_t done = 0;
-  for (int piece = 0; path.size() - done > kLinkPiece; ++piece) {
-    std::size_t cut = path.rfind('/', done + kLinkPiece);
-    if (cut == std::string::npos || cut <= done) return false;  // a name over 3,000 bytes
-    const std::string step = link + "." + std::to_string(piece);
-    if (symlink((reached + path.substr(done, cut - done)).c_str(), step.c_str()) != 0) {
-      return false;
-    }
-    reached = step;
-    done = cut;
+bool ClamscanEngine::Start() {
+  if (!CheckDatabase()) return false;
+  if (auto made = ClamscanFolder::Make()) folder_.emplace(std::move(*made));
+  if (!folder_) {
+    failure_ = texts::kNoWorkFolder;
+    return false;
   }
-  return symlink((reached + path.substr(done)).c_str(), link.c_str()) == 0;
+  // clamscan reads its list from a pipe as the walk fills it; the list ends when the
+  // bridge closes its end. A broken pipe (clamscan gone) is seen as an error, not a
+  // signal, and its output's end says the rest.
+  int list[2];
+  if (pipe2(list, O_CLOEXEC) != 0) {
+    failure_ = texts::kNoList;
+    return false;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  list_ = list[1];
+  fcntl(list_, F_SETFL, fcntl(list_, F_GETFL) | O_NONBLOCK);
+  // The version of the signatures in the database folder the scan uses.
+  say_(EngineLine(texts::kClamscan, FirstLineOf({scanner_, "--database=" + database_, "--version"}),
+                  {}));
+  say_(texts::kLoading);
+  // A file over a size limit is reported as such, never passed as clean.
+  std::vector<std::string> args = {scanner_,
+                                   "--stdout",
+                                   "--no-summary",
+                                   "--follow-file-symlinks=2",
+                                   "--alert-exceeds-max=yes",
+                                   "--tempdir=" + folder_->temporary()};
+  if (has_database_) args.push_back("--database=" + database_);
+  for (const auto& file : setup_.data_files) args.push_back("--database=" + file);
+  args.insert(args.end(), setup_.options.begin(), setup_.options.end());
+  args.push_back("--file-list=/dev/fd/" + std::to_string(kListDescriptor));
+  pid_ = StartReading(args, true, output_, list[0]);
+  close(list[0]);
+  if (pid_ < 0) {
+    failure_ = texts::kNotStarted;
+    return false;
+  }
+  fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+  next_progress_ = std::chrono::steady_clock::now() + kProgress;
+  return true;
 }
 
-// The list the engine reads, one path a line. A name the list cannot carry (with a
-// control character, which would end its line and start a forged one, or too long
-// for a line) is listed as a link named by its number in the work folder. Returns the
-// name each file is listed under, empty for one that cannot be listed.
-std::optional<std::vector<std::string>> WriteList(const std::vector<std::string>& files,
-                                                  const std::string& work) {
-  if (mkdir((work + "/f").c_str(), 0700) != 0 || mkdir((work + "/tmp").c_str(), 0700) != 0) {
-    return std::nullopt;
+void ClamscanEngine::Add(std::size_t index, const std::string& path, int) {
+  if (!started_) Start();
+  const std::size_t position = given_++;
+  // Without clamscan, or after it ended early, the file is not listed: it ends with
+  // no answer.
+  if (!failure_.empty() || pid_ < 0 || output_ < 0) {
+    window_.push_back({index, path, {}, std::nullopt});
+    return;
   }
-  std::ofstream list(work + "/list", std::ios::binary);
-  std::vector<std::string> listed;
-  listed.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string path = files[i];
-    if (HoldsControl(path) || path.size() > kListedMax) {
-      const std::string link = work + "/f/" + std::to_string(i);
-      path = LinkTo(path, link) ? link : std::string();
-    }
-    if (!path.empty()) list << path << '\n';
-    listed.push_back(std::move(path));  // empty: not listed
+  std::string name = folder_->ListedName(position, path);
+  Listed listed{index, path, name, std::nullopt};
+  if (name.empty()) {
+    listed.result = FileResult{Verdict::kNotScanned, texts::kNotListed};
+  } else {
+    by_name_.emplace(name, position);
+    unwritten_ += name;
+    unwritten_ += '\n';
   }
-  if (!list.flush()) return std::nullopt;
-  return listed;
+  window_.push_back(std::move(listed));
+  Pump(false);
+  while (unwritten_.size() > kUnwrittenMax && output_ >= 0 && !BrokenOff()) Pump(true);
 }
 
-// Takes the engine's lines: "<listed name>: <answer>", or "WARNING: <listed name>:
-// <problem>". A line names a file only when what stands before one of its ": " is
-// a listed name; of several, the longest (a name may hold ": " itself).
-class LineReader {
- public:
-  using Answer = std::function<void(std::size_t index, const std::string& answer)>;
-  LineReader(const std::vector<std::string>& listed, Say say, Answer answer)
-      : say_(std::move(say)), answer_(std::move(answer)) {
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      if (!listed[i].empty()) index_.emplace(listed[i], i);
-    }
+void ClamscanEngine::Pump(bool wait) {
+  pollfd fds[2] = {{output_, POLLIN, 0}, {list_, POLLOUT, 0}};
+  const nfds_t count = !unwritten_.empty() && list_ >= 0 ? 2 : 1;
+  int timeout = 0;
+  if (wait) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        next_progress_ - std::chrono::steady_clock::now());
+    timeout = static_cast<int>(std::max<long>(0, left.count()));
   }
-
-  void Add(const char* bytes, std::size_t n) {
-    pending_.append(bytes, n);
-    std::size_t start = 0, end;
-    while ((end = pending_.find('\n', start)) != std::string::npos) {
-      Line(pending_.substr(start, end - start));
-      start = end + 1;
-    }
-    pending_.erase(0, start);
+  if (poll(fds, count, timeout) < 0 && errno != EINTR) return;
+  if (BrokenOff()) {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    return;
   }
-  void Finish() {
-    if (!pending_.empty()) Line(pending_);
-    pending_.clear();
+  if (count == 2 && (fds[1].revents & POLLOUT)) {
+    const ssize_t n = write(list_, unwritten_.data(), unwritten_.size());
+    if (n > 0) unwritten_.erase(0, static_cast<std::size_t>(n));
+    if (n < 0 && errno == EPIPE) unwritten_.clear();
   }
-
- private:
-  void Line(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string_view rest = line;
-    static constexpr std::string_view kWarning = "WARNING: ";
-    if (rest.substr(0, kWarning.size()) == kWarning) rest.remove_prefix(kWarning.size());
-    std::optional<std::size_t> file;
-    std::size_t answer_at = 0;
-    for (auto at = rest.find(": "); at != std::string_view::npos; at = rest.find(": ", at + 1)) {
-      const auto it = index_.find(std::string(rest.substr(0, at)));
-      if (it != index_.end()) {
-        file = it->second;
-        answer_at = at + 2;
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(output_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;  // nothing more for now
+      if (n == 0) {
+        // clamscan has ended: nothing more is read or listed.
+        if (!partial_.empty()) TakeLine(std::move(partial_));
+        partial_.clear();
+        close(output_);
+        output_ = -1;
+        unwritten_.clear();
+        break;
       }
-    }
-    if (file) {
-      answer_(*file, std::string(rest.substr(answer_at)));
-    } else if (!line.empty()) {
-      say_(PlainLine(line));
-    }
-  }
-
-  Say say_;
-  Answer answer_;
-  std::unordered_map<std::string, std::size_t> index_;
-  std::string pending_;
-};
-
-int RunAndRead(const std::vector<std::string>& args, LineReader& reader, std::size_t total,
-               const std::function<void(const std::string&)>& say, const ResultsInOrder& results) {
-  int output = -1;
-  const pid_t pid = StartReading(args, true, output);
-  if (pid < 0) return -1;
-  using Clock = std::chrono::steady_clock;
-  auto next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
-  char buffer[65536];
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(next_progress - Clock::now());
-    pollfd wait_for{output, POLLIN, 0};
-    const int ready = poll(&wait_for, 1, static_cast<int>(std::max<long>(0, left.count())));
-    if (BrokenOff()) {
-      kill(pid, SIGTERM);
-      break;
-    }
-    if (ready > 0) {
-      const ssize_t n = read(output, buffer, sizeof buffer);
-      if (n <= 0) break;
-      reader.Add(buffer, static_cast<std::size_t>(n));
-    }
-    if (Clock::now() >= next_progress) {
-      say(texts::Progress(results.answered(), total));
-      next_progress = Clock::now() + std::chrono::seconds(kProgressSeconds);
+      partial_.append(buffer, static_cast<std::size_t>(n));
+      std::size_t start = 0, end;
+      while ((end = partial_.find('\n', start)) != std::string::npos) {
+        TakeLine(partial_.substr(start, end - start));
+        start = end + 1;
+      }
+      partial_.erase(0, start);
     }
   }
-  reader.Finish();
-  close(output);
+  if (std::chrono::steady_clock::now() >= next_progress_) {
+    say_(texts::Progress(answered_, given_));
+    next_progress_ = std::chrono::steady_clock::now() + kProgress;
+  }
+}
+
+// clamscan's lines: "<listed name>: <answer>", or "WARNING: <listed name>: <problem>".
+// A line names a file only when what stands before one of its ": " is a listed name
+// not yet settled; of several, the longest (a name may hold ": " itself).
+void ClamscanEngine::TakeLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string_view rest = line;
+  static constexpr std::string_view kWarning = "WARNING: ";
+  if (rest.substr(0, kWarning.size()) == kWarning) rest.remove_prefix(kWarning.size());
+  std::optional<std::size_t> position;
+  std::size_t answer_at = 0;
+  for (auto at = rest.find(": "); at != std::string_view::npos; at = rest.find(": ", at + 1)) {
+    const auto it = by_name_.find(std::string(rest.substr(0, at)));
+    if (it != by_name_.end()) {
+      position = it->second;
+      answer_at = at + 2;
+    }
+  }
+  if (!position) {
+    if (!line.empty()) say_(PlainLine(line));
+    return;
+  }
+  Listed& listed = window_[*position - first_];
+  FileResult result = ResultOfAnswer(rest.substr(answer_at));
+  if (!listed.result) {
+    ++answered_;
+    listed.result = std::move(result);
+  } else if (result.verdict > listed.result->verdict) {
+    listed.result = std::move(result);
+  }
+  // clamscan goes through its list in order: the files before this one are done.
+  SettleBefore(*position);
+}
+
+void ClamscanEngine::SettleBefore(std::size_t position) {
+  while (first_ < position && !window_.empty()) {
+    Listed& front = window_.front();
+    if (!front.name.empty()) by_name_.erase(front.name);
+    settle_(front.index, front.result.value_or(FileResult{Verdict::kNotScanned, texts::kNoAnswer}));
+    window_.pop_front();
+    ++first_;
+  }
+}
+
+void ClamscanEngine::EndList() {
+  while (!unwritten_.empty() && output_ >= 0 && !BrokenOff()) Pump(true);
+  if (list_ >= 0) close(list_);
+  list_ = -1;
+}
+
+int ClamscanEngine::Reap() {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  pid_ = -1;
   // An engine that died of a signal failed like one that ended with an error: the
   // files it did not answer are named as not scanned.
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-}  // namespace
-
-std::string ScanWithClamAV(const std::vector<std::string>& files, const EngineSetup& setup,
-                           const ClamscanCalls& calls) {
-  const auto scanner = FindProgram("clamscan");
-  if (!scanner) return texts::kNoClamscan;
-  const std::string database = DatabaseFolder();
-  const auto newest = NewestSignatureFile(database);
-  if (!newest && setup.data_files.empty()) {
-    return texts::kNoDatabase;
-  }
-  if (newest) {
-    const long days = static_cast<long>((time(nullptr) - *newest) / 86400);
-    if (days > kDatabaseDays) {
-      calls.say(texts::OldDatabase(days));
-    }
-  }
-  if (files.empty()) return {};
-
-  const auto work_path = MakeWorkFolder();
-  if (!work_path) return texts::kNoWorkFolder;
-  const WorkFolder work(*work_path);
-  const auto listed = WriteList(files, work.path());
-  if (!listed) return texts::kNoList;
-
-  // The version of the signatures in the database folder the scan uses.
-  calls.say(EngineLine(texts::kClamscan,
-                       FirstLineOf({*scanner, "--database=" + database, "--version"}), {}));
-  calls.say(texts::kLoading);
-  // A file over a size limit is reported as such, never passed as clean.
-  std::vector<std::string> args = {*scanner,
-                                   "--stdout",
-                                   "--no-summary",
-                                   "--follow-file-symlinks=2",
-                                   "--alert-exceeds-max=yes",
-                                   "--tempdir=" + work.path() + "/tmp"};
-  if (newest) args.push_back("--database=" + database);
-  for (const auto& file : setup.data_files) args.push_back("--database=" + file);
-  args.insert(args.end(), setup.options.begin(), setup.options.end());
-  args.push_back("--file-list=" + work.path() + "/list");
-
-  // The engine scans the list in order: an answer for one file means that every
-  // file before it has had all of its answers.
-  ResultsInOrder results(files.size(), {Verdict::kNotScanned, texts::kNoAnswer}, calls.result);
-  for (std::size_t i = 0; i < listed->size(); ++i) {
-    if ((*listed)[i].empty()) results.Answer(i, {Verdict::kNotScanned, texts::kNotListed});
-  }
-  LineReader reader(*listed, calls.say, [&](std::size_t index, const std::string& answer) {
-    results.Answer(index, ResultOfAnswer(answer));
-    results.SettledBefore(index);
-  });
-  const int status = RunAndRead(args, reader, files.size(), calls.say, results);
-  if (BrokenOff()) return {};
-  if (status < 0) return texts::kNotStarted;
-  if (status >= 2 && results.answered() == 0) {
-    return texts::kEngineFailed;
-  }
-  results.Finish();
-  return {};
-}
-
-ClamscanEngine::ClamscanEngine(EngineSetup setup, Say say, Settle settle)
-    : setup_(std::move(setup)), say_(std::move(say)), settle_(std::move(settle)) {}
-
-void ClamscanEngine::Add(std::size_t index, const std::string& path, int) {
-  files_.push_back({index, path});
-}
-
 EngineEnd ClamscanEngine::Finish() {
-  // Files handed over late (those the servers left) go back into the walk's order.
-  std::stable_sort(files_.begin(), files_.end(),
-                   [](const auto& a, const auto& b) { return a.index < b.index; });
-  std::vector<std::string> paths;
-  paths.reserve(files_.size());
-  for (const auto& file : files_) paths.push_back(file.path);
-  ClamscanCalls calls;
-  calls.say = say_;
-  calls.result = [this](std::size_t at, const FileResult& result) {
-    settle_(files_[at].index, result);
-  };
+  // No file: only what the database is like is worth saying.
+  if (!started_) CheckDatabase();
   EngineEnd end;
-  end.failure = ScanWithClamAV(paths, setup_, calls);
-  if (!end.failure.empty()) end.unanswered = std::move(files_);
-  files_.clear();
+  const auto unanswered = [&] {
+    for (auto& listed : window_) end.unanswered.push_back({listed.index, std::move(listed.path)});
+    window_.clear();
+  };
+  if (!failure_.empty()) {
+    end.failure = failure_;
+    unanswered();
+    return end;
+  }
+  EndList();
+  while (output_ >= 0 && !BrokenOff()) Pump(true);
+  if (BrokenOff()) {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    if (pid_ > 0) Reap();
+    // What was answered goes on; the rest is left.
+    while (!window_.empty() && window_.front().result) SettleBefore(first_ + 1);
+    unanswered();
+    return end;
+  }
+  const int status = pid_ > 0 ? Reap() : 0;
+  if (status >= 2 && answered_ == 0 && given_ > 0) {
+    end.failure = texts::kEngineFailed;
+    unanswered();
+    return end;
+  }
+  SettleBefore(first_ + window_.size());
   return end;
 }
 

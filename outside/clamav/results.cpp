@@ -27,24 +27,4 @@ FileResult ResultOfAnswer(std::string_view answer) {
   return {Verdict::kNotScanned, texts::EngineProblem(answer)};
 }
 
-ResultsInOrder::ResultsInOrder(std::size_t count, FileResult unanswered, Out out)
-    : results_(count), has_(count), unanswered_(std::move(unanswered)), out_(std::move(out)) {}
-
-void ResultsInOrder::Answer(std::size_t index, FileResult result) {
-  if (index < next_ || index >= results_.size()) return;
-  if (!has_[index]) {
-    has_[index] = true;
-    ++answered_;
-    results_[index] = std::move(result);
-  } else if (result.verdict > results_[index].verdict) {
-    results_[index] = std::move(result);
-  }
-}
-
-void ResultsInOrder::SettledBefore(std::size_t index) {
-  for (; next_ < index && next_ < results_.size(); ++next_) {
-    out_(next_, has_[next_] ? results_[next_] : unanswered_);
-  }
-}
-
 }  // namespace outside

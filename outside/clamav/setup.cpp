@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,7 +66,7 @@ std::optional<time_t> NewestSignatureFile(const std::string& folder) {
   return newest;
 }
 
-pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output) {
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -77,13 +78,23 @@ pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& outpu
   } else {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  if (list >= 0) posix_spawn_file_actions_adddup2(&actions, list, kListDescriptor);
+  // The bridge may ignore a broken pipe; the program it starts gets the usual default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   std::vector<std::string> words = argv;
   std::vector<char*> args;
   for (auto& word : words) args.push_back(word.data());
   args.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(out[1]);
   if (spawned != 0) {
     close(out[0]);

@@ -21,8 +21,10 @@ std::string DatabaseFolder();
 std::optional<time_t> NewestSignatureFile(const std::string& folder);
 
 // Starts program `argv[0]` with no input and its output (with `errors`, its errors
-// too) on a pipe whose read end goes to `output`. The pid, or -1 when it cannot start.
-pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output);
+// too) on a pipe whose read end goes to `output`; `list`, when given, is its
+// descriptor kListDescriptor. The pid, or -1 when it cannot start.
+constexpr int kListDescriptor = 3;
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list = -1);
 
 // The first line a program prints (`clamscan --version`); empty when it cannot run.
 std::string FirstLineOf(const std::vector<std::string>& argv);

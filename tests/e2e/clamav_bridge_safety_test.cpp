@@ -160,7 +160,11 @@ TEST_F(ClamAVBridge, ABreakWhileItRunsUnderTheShellShowsOneCaretC) {
   const std::string window = ReadFile(dir_ / "window.txt");
   EXPECT_NE(window.find("Loading the signatures"), std::string::npos) << window << r.err;
   EXPECT_EQ(Count(window, "^C"), 1u) << window;
-  EXPECT_EQ(window.find(" listed: "), std::string::npos) << window;  // broken off, no counts
+  // Broken off: the last line counts the file the engine never answered.
+  EXPECT_NE(window.find("1 listed: 0 clean, 0 infected, 0 not scanned, 1 left when the scan "
+                        "stopped."),
+            std::string::npos)
+      << window;
 }
 
 }  // namespace
