@@ -10,24 +10,29 @@
 namespace korvane {
 namespace {
 
+constexpr MessageId Label(int item) {
+  return {kMsgCleanUpLabels, item};
+}
+constexpr int kLongZone = 162;  // the click zone of a text or the virus
+
 // One row per field, in screen order: the drive, the six disinfector switches
 // ("Clean multiple floppies" for local drives only), the virus, two settings
-// and the path. A new switch is a row here and its switch word.
-constexpr std::array<OptionRow, 11> kRows = {{
-    {OptionKind::kDrive},
-    FlagRow(&CleanSwitch<1>),
-    FlagRow(&CleanSwitch<2>),
-    FlagRow(&CleanSwitch<3>),
-    FlagRow(&CleanSwitch<4>, OptionReach::kLocalDrive),
-    FlagRow(&CleanSwitch<5>),
-    FlagRow(&CleanSwitch<6>),
-    {OptionKind::kVirus},
-    TextRow<&ConfigRecord::CleanOverlayExtensions>(),
-    TextRow<&ConfigRecord::CleanReportFile>(),
-    {OptionKind::kPath, 64},
+// and the path. A new switch is a row here, its label and its switch word.
+constexpr std::array<FieldRow, 11> kRows = {{
+    DriveRow(Label(1)),
+    FlagRow(Label(2), kCleanSwitch<1>),
+    FlagRow(Label(3), kCleanSwitch<2>),
+    FlagRow(Label(4), kCleanSwitch<3>),
+    FlagRow(Label(5), kCleanSwitch<4>, FieldReach::kLocalDrive),
+    FlagRow(Label(6), kCleanSwitch<5>),
+    FlagRow(Label(7), kCleanSwitch<6>),
+    ListRow(Label(8), kLongZone),
+    TextRow<&ConfigRecord::CleanOverlayExtensions>(Label(9), kLongZone),
+    TextRow<&ConfigRecord::CleanReportFile>(Label(10), kLongZone),
+    PathRow(Label(11), 64, kLongZone),
 }};
 
-constexpr OptionsLayout kLayout = {screen::kCleanUpOptionsWindow, kMsgCleanUpLabels, 216, 162, 272};
+constexpr OptionsLayout kLayout = {screen::kCleanUpOptionsWindow, 216, 272};
 
 }  // namespace
 
@@ -37,7 +42,7 @@ void CleanUpOptionsDialog::Run(OptionsMode mode) {
   ConfigRecord& r = config.Record;
   OptionsDialog dialog(parts_, run_mode ? kCleanUpDialogRunX : kCleanUpDialogSetUpX,
                        run_mode ? kCleanUpDialogRunY : kCleanUpDialogSetUpY, kLayout, kRows, mode);
-  dialog.texts[kRows.size()] = scan_.CleanPath.str();
+  dialog.path = scan_.CleanPath.str();
   // A number outside the list (a shortened list, a hand-made file) is brought
   // into it, so that drawing the field never reads past the file's end.
   dialog.virus = static_cast<std::uint16_t>(

@@ -2,7 +2,6 @@
 
 #include "base/message_ids.h"
 #include "base/message_table.h"
-#include "base/text/text_ops.h"
 #include "viruslist/virus_storage.h"
 
 namespace korvane {
@@ -12,82 +11,73 @@ namespace {
 
 using namespace screen;
 
-constexpr int kVisible = 20;
-constexpr int kShortZoneWidth = 48;
-constexpr int kFlagCellWidth = 24;
 constexpr int kNormal = 0, kHighlight = 1, kDimmed = 2;
-
-std::string Shown(std::string_view text) {
-  return text::PadRight(text.substr(0, std::min<std::size_t>(text.size(), kVisible)), kVisible);
-}
 
 }  // namespace
 
-std::string NormalisePath(std::string_view typed) {
-  std::string path;
-  for (const char c : typed) {
-    if (c != ' ') path += c;
-  }
-  if (!path.empty() && path[0] != '\\') path.insert(0, 1, '\\');
-  return path;
-}
-
 OptionsDialog::OptionsDialog(const OptionsDialogParts& parts, int x, int y,
-                             const OptionsLayout& layout, std::span<const OptionRow> rows,
+                             const OptionsLayout& layout, std::span<const FieldRow> rows,
                              OptionsMode mode)
-    : flags(rows.size() + 1),
-      texts(rows.size() + 1),
-      parts_(parts),
+    : parts_(parts),
       x_(x),
       y_(y),
       layout_(layout),
       rows_(rows),
-      mode_(mode) {
-  ConfigRecord& r = parts.config.Record;
-  for (std::size_t field = 1; field <= rows.size(); ++field) {
-    const OptionRow& row = rows[field - 1];
-    if (row.flag) flags[field] = row.flag(r);
-    if (row.text) texts[field] = row.text(r);
+      mode_(mode),
+      working_(parts.config.Record) {
+  for (const FieldRow& row : rows) {
+    if (row.value) LoadValue(*row.value, working_, parts.config.Record);
   }
 }
 
 bool OptionsDialog::StoreRows(ConfigRecord& r) const {
   bool changed = false;
-  for (std::size_t field = 1; field <= rows_.size(); ++field) {
-    const OptionRow& row = rows_[field - 1];
-    if (row.flag) {
-      changed = changed || flags[field] != static_cast<bool>(row.flag(r));
-      row.flag(r) = static_cast<bool>(flags[field]);
-    }
-    if (row.text && row.store_text) {
-      changed = changed || texts[field] != row.text(r);
-      row.store_text(r, texts[field]);
-    }
+  for (const FieldRow& row : rows_) {
+    if (!row.value) continue;
+    changed = changed || ValueDiffers(*row.value, working_, r);
+    StoreValue(*row.value, working_, r, 0);
   }
   return changed;
 }
 
-int OptionsDialog::LastField() const {
-  const int last = static_cast<int>(rows_.size());
-  return run_mode() ? last : last - 1;
-}
-
 bool OptionsDialog::Reachable(int field) const {
-  return field >= FirstField() && field <= LastField();
+  if (field < 1 || field > FieldCount()) return false;
+  const FieldRow& row = FieldAt(field);
+  if (row.reach == FieldReach::kNever) return false;
+  return run_mode() || (row.kind != FieldKind::kDrive && row.kind != FieldKind::kPath);
 }
 
 bool OptionsDialog::Available(int field) const {
   if (!Reachable(field)) return false;
   if (!run_mode()) return true;
   switch (FieldAt(field).reach) {
-    case OptionReach::kLocalDrive:
+    case FieldReach::kLocalDrive:
       return local;
-    case OptionReach::kNetworkDrive:
+    case FieldReach::kNetworkDrive:
       return !local;
-    case OptionReach::kAnyDrive:
+    case FieldReach::kAlways:
+    case FieldReach::kNever:
       break;
   }
   return true;
+}
+
+std::string OptionsDialog::TextOf(const FieldRow& row) const {
+  switch (row.kind) {
+    case FieldKind::kDrive:
+      return std::string(1, drive);
+    case FieldKind::kPath:
+      return path;
+    case FieldKind::kList:
+      // An empty list has no name to show.
+      return virus <= parts_.config.VirusCount ? ReadVirusName(parts_.config, virus)
+                                               : std::string();
+    case FieldKind::kFlag:
+    case FieldKind::kText:
+    case FieldKind::kNumber:
+      break;
+  }
+  return ValueText(row, working_, parts_.dialogs);
 }
 
 void OptionsDialog::DrawOkCancelTexts(int style) {
@@ -101,59 +91,52 @@ void OptionsDialog::DrawOkCancelTexts(int style) {
 void OptionsDialog::DrawField(int field, bool current) {
   GraphicsScreen& g = parts_.graphics;
   pc::Machine& m = parts_.machine;
-  const OptionRow& f = FieldAt(field);
+  const FieldRow& f = FieldAt(field);
   const int vx = ValueX();
   const int y = RowY(field);
   const bool open = Available(field);
   const int style = !open ? kDimmed : current ? kHighlight : kNormal;
   // The mark beside the current value.
   g.DrawLine(m, vx - 1, y, vx - 1, y + 7, current ? g.HighlightColours().bg : kDialogBackColour);
-  const std::string label = GetMessage(layout_.label_section, field);
+  const std::string label = GetMessage(f.label);
   if (!Reachable(field)) {
-    // Set-up mode: the drive box and the path are shown but cannot be reached.
-    if (f.kind == OptionKind::kPath) {
-      g.DrawText(m, x_ + 8, y,
-                 label + " " + texts[static_cast<std::size_t>(field)].substr(0, kVisible), kDimmed);
-    } else {
+    // Shown but out of reach (the drive and the path in set-up mode): dimmed,
+    // a value other than the drive's right behind its label.
+    if (f.kind == FieldKind::kDrive) {
       g.DrawText(m, x_ + 8, y, label, kDimmed);
-      if (f.kind == OptionKind::kDrive) parts_.dialogs.DrawValueBox(vx, y, drive, kDimmed);
+      parts_.dialogs.DrawValueBox(vx, y, drive, kDimmed);
+    } else {
+      g.DrawText(m, x_ + 8, y, ShownBehindLabel(f, TextOf(f)), kDimmed);
     }
     return;
   }
   g.DrawText(m, x_ + 8, y, label, open ? kNormal : kDimmed);
   switch (f.kind) {
-    case OptionKind::kDrive:
+    case FieldKind::kDrive:
       parts_.dialogs.DrawValueBox(vx, y, drive, style);
       break;
-    case OptionKind::kFlag:
-      g.FillBar(m, vx, y, vx + kFlagCellWidth - 1, y + 7, kDialogBackColour);
-      g.DrawText(m, vx, y, parts_.dialogs.YesNoText[flags[static_cast<std::size_t>(field)] ? 1 : 0],
-                 style);
+    case FieldKind::kFlag:
+      g.FillBar(m, vx, y, vx + 8 * f.shown - 1, y + 7, kDialogBackColour);
+      g.DrawText(m, vx, y, TextOf(f), style);
       break;
-    case OptionKind::kText:
-    case OptionKind::kPath:
-      g.DrawText(m, vx, y, Shown(texts[static_cast<std::size_t>(field)]), style);
-      break;
-    case OptionKind::kVirus:
-      // An empty list has no name to show.
-      g.DrawText(m, vx, y,
-                 Shown(virus <= parts_.config.VirusCount ? ReadVirusName(parts_.config, virus)
-                                                         : std::string()),
-                 style);
+    case FieldKind::kText:
+    case FieldKind::kPath:
+    case FieldKind::kNumber:
+    case FieldKind::kList:
+      g.DrawText(m, vx, y, ShownIn(f, TextOf(f)), style);
       break;
   }
 }
 
 void OptionsDialog::DrawAll() {
-  for (int field = 1; field <= static_cast<int>(rows_.size()); ++field) DrawField(field, false);
+  for (int field = 1; field <= FieldCount(); ++field) DrawField(field, false);
 }
 
 void OptionsDialog::RegisterZones() {
   KeyReader& keys = parts_.keys;
-  for (int field = FirstField(); field <= LastField(); ++field) {
-    const OptionKind kind = FieldAt(field).kind;
-    const bool short_value = kind == OptionKind::kDrive || kind == OptionKind::kFlag;
-    const int width = short_value ? kShortZoneWidth : layout_.long_zone_width;
+  for (int field = 1; field <= FieldCount(); ++field) {
+    const int width = FieldAt(field).zone_width;
+    if (!Reachable(field) || width == 0) continue;
     keys.AddZone(ValueX(), RowY(field), ValueX() + width - 1, RowY(field) + 7, 0,
                  static_cast<KeyCodeValue>(kcItem1 + field - 1));
   }
@@ -163,45 +146,52 @@ void OptionsDialog::RegisterZones() {
 }
 
 int OptionsDialog::Step(int field, int direction) const {
-  int next = field + direction;
-  while (Reachable(next) && !Available(next)) next += direction;
-  return text::ClampIntoRange(next, FirstField(), LastField());
+  for (int next = field + direction; next >= 1 && next <= FieldCount(); next += direction) {
+    if (Available(next)) return next;
+  }
+  return field;
 }
 
 OptionsDialog::Acted OptionsDialog::Act(int field, KeyCodeValue key) {
-  const OptionRow& f = FieldAt(field);
+  const FieldRow& f = FieldAt(field);
   const int y = RowY(field);
   // The key that ended an editor: Up, (Down,) or a click on a field carry on.
   const auto continues = [](KeyCodeValue code, bool down_too) {
     return code == kcUp || (down_too && code == kcDown) || ItemOfKeyCode(code) > 0;
   };
   switch (f.kind) {
-    case OptionKind::kDrive: {
+    case FieldKind::kDrive: {
       const PickedDrive picked = parts_.dialogs.PickDrive(ValueX(), y, drive);
       drive = picked.drive;
       local = parts_.config.Record.LocalDrives.view().find(drive) != std::string_view::npos;
       DrawAll();
       return {picked.key, picked.key == kcDown || ItemOfKeyCode(picked.key) > 0};
     }
-    case OptionKind::kFlag:
-      flags[static_cast<std::size_t>(field)] = !flags[static_cast<std::size_t>(field)];
+    case FieldKind::kFlag:
+      if (MayBeYes(f, working_)) f.value->set_yes(working_, !f.value->yes(working_));
       return {key, false};
-    case OptionKind::kText: {
-      std::string& value = texts[static_cast<std::size_t>(field)];
-      EditedText edited = parts_.dialogs.EditField(
-          ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal);
-      value = std::move(edited.text);
+    case FieldKind::kText: {
+      const KeyCodeValue ended =
+          EditTextRow(parts_.dialogs, parts_.machine.dos(), rows_, field, ValueX(), y, working_,
+                      [this](int turned) { DrawField(turned, false); });
+      return {ended, continues(ended, true)};
+    }
+    case FieldKind::kNumber: {
+      const EditedNumber edited =
+          parts_.dialogs.EditNumber(ValueX(), y, f.capacity, 0, f.most, FieldExitKeysMouse,
+                                    f.value->number(working_), kNormal);
+      f.value->set_number(working_, edited.value);
       return {edited.key, continues(edited.key, true)};
     }
-    case OptionKind::kPath: {
-      std::string& value = texts[static_cast<std::size_t>(field)];
-      const EditedText edited = parts_.dialogs.EditField(
-          ValueX(), y, f.capacity, kVisible, kOptionTextChars, FieldExitKeysMouse, value, kNormal);
-      value = NormalisePath(edited.text);
-      if (store_path) store_path(value);
+    case FieldKind::kPath: {
+      const EditedText edited =
+          parts_.dialogs.EditField(ValueX(), y, f.capacity, f.visible, f.letters(working_),
+                                   FieldExitKeysMouse, path, kNormal);
+      path = f.tidy ? f.tidy(edited.text) : edited.text;
+      if (store_path) store_path(path);
       return {edited.key, continues(edited.key, false)};
     }
-    case OptionKind::kVirus:
+    case FieldKind::kList:
       DrawOkCancelTexts(kDimmed);
       DrawField(field, true);
       parts_.browser.PickVirus(x_, y_ + 70, virus);
@@ -215,7 +205,7 @@ bool OptionsDialog::Run() {
   KeyReader& keys = parts_.keys;
   parts_.windows.OpenWindow(x_, y_, layout_.window, true);
   DrawAll();
-  int field = FirstField();
+  int field = Step(0, 1);
   bool pending = false;
   KeyCodeValue code = kcNone;
   do {

@@ -9,13 +9,11 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
 #include "base/config.h"
 #include "base/key_codes.h"
 #include "pc/machine.h"
+#include "scan/field_row.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
 #include "screen/key_reader.h"
@@ -35,80 +33,30 @@ struct OptionsDialogParts {
   VirusBrowser& browser;
 };
 
-enum class OptionKind {
-  kDrive,  // a drive letter from the drive lists; run mode only
-  kFlag,   // YES or NO
-  kText,   // a text of at most `capacity` characters, 20 shown
-  kPath,   // the path of the target: stored at once, not a working copy; run mode only
-  kVirus,  // a virus chosen from the virus list
-};
-
-// Which drives a field is open for in run mode.
-enum class OptionReach { kAnyDrive, kLocalDrive, kNetworkDrive };
-
 // Where a dialog is opened from: the main menu runs its program on F10, the
 // Set Up menu only stores its settings.
 enum class OptionsMode { kSetUp, kRun };
 
-// One field of an options dialog, one row per field in screen order; its label
-// is the item of the same number in the dialog's label section. A flag or a
-// text names the configuration record's value it edits: the copy in and out
-// and the change check come from these rows.
-struct OptionRow {
-  OptionKind kind = OptionKind::kFlag;
-  int capacity = 0;  // kText and kPath
-  OptionReach reach = OptionReach::kAnyDrive;
-  text::Flag& (*flag)(ConfigRecord&) = nullptr;                     // kFlag
-  std::string (*text)(const ConfigRecord&) = nullptr;               // kText
-  void (*store_text)(ConfigRecord&, const std::string&) = nullptr;  // kText
-};
-
-// A flag row for `Flag& (ConfigRecord&)`, a text row for a member of the record.
-constexpr OptionRow FlagRow(text::Flag& (*flag)(ConfigRecord&),
-                            OptionReach reach = OptionReach::kAnyDrive) {
-  return {OptionKind::kFlag, 0, reach, flag, nullptr, nullptr};
-}
-template <auto Member>
-constexpr OptionRow TextRow() {
-  using Field = std::remove_reference_t<decltype(std::declval<ConfigRecord&>().*Member)>;
-  return {OptionKind::kText,
-          static_cast<int>(Field::kCapacity),
-          OptionReach::kAnyDrive,
-          nullptr,
-          [](const ConfigRecord& r) { return (r.*Member).str(); },
-          [](ConfigRecord& r, const std::string& value) { r.*Member = value; }};
-}
-template <std::size_t K>
-text::Flag& ScanSwitch(ConfigRecord& r) {
-  return r.ScanSwitches[K - 1];
-}
-template <std::size_t K>
-text::Flag& CleanSwitch(ConfigRecord& r) {
-  return r.CleanSwitches[K - 1];
-}
-
 // Where the pieces of a dialog stand, relative to its window.
 struct OptionsLayout {
   screen::WindowKind window;
-  int label_section;    // the message table's section of the labels
-  int value_dx;         // the values' x; the current field's mark one pixel left
-  int long_zone_width;  // click zone of a text value (a drive or a flag: 48)
-  int ok_cancel_dx;     // "F10: Okay" / "Esc: Cancel" buttons
+  int value_dx;      // the values' x; the current field's mark one pixel left
+  int ok_cancel_dx;  // "F10: Okay" / "Esc: Cancel" buttons
 };
 
 class OptionsDialog {
  public:
   OptionsDialog(const OptionsDialogParts& parts, int x, int y, const OptionsLayout& layout,
-                std::span<const OptionRow> rows, OptionsMode mode);
+                std::span<const FieldRow> rows, OptionsMode mode);
 
-  // Working values by field number (from 1), filled from the record by the rows.
-  std::vector<bool> flags;
-  std::vector<std::string> texts;
+  // The values the dialog keeps itself: those of the drive, the path and the
+  // list rows. The record's values are worked on in a copy of the record.
   char drive = 'C';
+  std::string path;
   std::uint16_t virus = 1;
   // Whether the drive is local; kept up to date as the drive changes.
   bool local = true;
-  // A path field's result, stored at once.
+  // The path field's result, stored at once.
   std::function<void(const std::string& path)> store_path;
 
   // Opens the window, runs the key loop and closes the window; true on F10.
@@ -126,17 +74,22 @@ class OptionsDialog {
 
   int RowY(int field) const { return y_ + 8 * field - 4; }
   int ValueX() const { return x_ + layout_.value_dx; }
-  const OptionRow& FieldAt(int n) const { return rows_[static_cast<std::size_t>(n - 1)]; }
+  const FieldRow& FieldAt(int n) const { return rows_[static_cast<std::size_t>(n - 1)]; }
+  int FieldCount() const { return static_cast<int>(rows_.size()); }
+  // In set-up mode the drive and the path cannot be reached; a field shown
+  // only never can.
   bool Reachable(int field) const;
+  // Reachable, and in run mode open for the drive.
   bool Available(int field) const;
-  int FirstField() const { return run_mode() ? 1 : 2; }
-  int LastField() const;
   bool run_mode() const { return mode_ == OptionsMode::kRun; }
+  // The value of a text or path field as it is shown.
+  std::string TextOf(const FieldRow& row) const;
 
   void DrawAll();
   void DrawField(int field, bool current);
   void DrawOkCancelTexts(int style);
   void RegisterZones();
+  // The nearest available field that way; `field` itself when there is none.
   int Step(int field, int direction) const;
   // Acts on the current field as Enter (or the click `key`) does.
   Acted Act(int field, keys::KeyCodeValue key);
@@ -144,16 +97,9 @@ class OptionsDialog {
   OptionsDialogParts parts_;
   int x_, y_;
   OptionsLayout layout_;
-  std::span<const OptionRow> rows_;
+  std::span<const FieldRow> rows_;
   OptionsMode mode_;
+  ConfigRecord working_;
 };
-
-// The characters a file name or path field takes: letters come in upper case,
-// and blanks and colons cannot be typed.
-inline constexpr std::string_view kOptionTextChars =
-    "$@.!&#%'()-@^{}~0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\\";
-
-// A typed path without its blanks, with a "\" in front when it has none.
-std::string NormalisePath(std::string_view typed);
 
 }  // namespace korvane

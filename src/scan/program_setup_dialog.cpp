@@ -1,5 +1,6 @@
 #include "scan/program_setup_dialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/config.h"
@@ -10,6 +11,7 @@
 #include "base/text/password_code.h"
 #include "base/text/text_ops.h"
 #include "pc/machine.h"
+#include "scan/field_row.h"
 #include "scan/program_names.h"
 #include "screen/dialogs.h"
 #include "screen/graphics_screen.h"
@@ -23,100 +25,139 @@ namespace {
 
 using namespace screen;
 
-enum Field : int {
-  kDirField = 1,
-  kScanNameField = 2,
-  kNetScanNameField = 3,
-  kCleanNameField = 4,
-  kPasswordField = 5,
-  kLockField = 6,
-  kLocalField = 7,
-  kNetworkField = 8,
-  kQuickKeyField = 9,
-  kColorField = 10,
-  kSaverField = 11,
-};
-constexpr int kFieldCount = 11;
+// Kept scrambled in the record: the working copy holds it in the clear.
+constexpr ConfigValue kPasswordValue = {
+    .text = [](const ConfigRecord& r) { return r.Password.view(); },
+    .set_text = [](ConfigRecord& r, std::string_view text) { r.Password = text; },
+    .decode = text::DecodePassword,
+    .encode = [](std::string_view clear,
+                 std::uint32_t seed) { return text::EncodePassword(clear, seed); }};
 
-// The dialog's working copies.
-struct Working {
-  std::string dir, scan, net_scan, clean, password;
-  bool locked = false;
-  std::string local, network, quick;
-  int color = 0;
-  int saver = 0;
-};
-
-// What a changed value does on F10: marks the configuration changed, moves
-// the programs (they are sought again), or neither (the lock).
-enum class Effect { kChanges, kMovesPrograms, kQuiet };
-
-// A field's value between the record and the working copies.
-struct ValueAccess {
-  void (*load)(Working&, const ConfigRecord&);
-  bool (*differs)(const Working&, const ConfigRecord&);
-  void (*store)(const Working&, ConfigRecord&, std::uint32_t seed);
-};
-template <auto W, auto R>
-constexpr ValueAccess TextValue() {
-  return {[](Working& w, const ConfigRecord& r) { w.*W = (r.*R).str(); },
-          [](const Working& w, const ConfigRecord& r) { return w.*W != (r.*R).view(); },
-          [](const Working& w, ConfigRecord& r, std::uint32_t) { r.*R = w.*W; }};
+std::string NameChars(const ConfigRecord&) {
+  return std::string(text::kNameChars);
 }
-template <auto W, auto R>
-constexpr ValueAccess NumberValue() {
-  return {[](Working& w, const ConfigRecord& r) { w.*W = r.*R; },
-          [](const Working& w, const ConfigRecord& r) { return w.*W != r.*R; },
-          [](const Working& w, ConfigRecord& r, std::uint32_t) {
-            r.*R = static_cast<std::uint16_t>(w.*W);
-          }};
+// No letter can be in both drive lists; the quick keys take the drives of either.
+std::string LocalLetters(const ConfigRecord& w) {
+  return text::LettersNotIn(w.NetworkDrives.view());
 }
-constexpr ValueAccess kLockValue = {
-    [](Working& w, const ConfigRecord& r) { w.locked = r.OptionsLocked; },
-    [](const Working& w, const ConfigRecord& r) { return w.locked != r.OptionsLocked; },
-    [](const Working& w, ConfigRecord& r, std::uint32_t) { r.OptionsLocked = w.locked; }};
-// Kept scrambled: compared in the clear, scrambled anew with every store.
-constexpr ValueAccess kPasswordValue = {
-    [](Working& w, const ConfigRecord& r) { w.password = text::DecodePassword(r.Password.view()); },
-    [](const Working& w, const ConfigRecord& r) {
-      return w.password != text::DecodePassword(r.Password.view());
-    },
-    [](const Working& w, ConfigRecord& r, std::uint32_t seed) {
-      r.Password = text::EncodePassword(w.password, seed);
-    }};
+std::string NetworkLetters(const ConfigRecord& w) {
+  return text::LettersNotIn(w.LocalDrives.view());
+}
+std::string QuickKeyLetters(const ConfigRecord& w) {
+  return text::SortedLetters(w.LocalDrives.str() + w.NetworkDrives.str());
+}
+std::string QuickKeyDrives(std::string_view typed) {
+  return text::PadRight(text::SortedLetters(typed), 4);
+}
 
-// One row per field, in screen order (the label is the item of the same
-// number): how many characters its editor takes and shows, how wide its click
-// zone is, what a change does, and the record's value behind it. The zones of
-// the quick keys and the minutes are as wide as their values, so that they
-// stay clear of the buttons beside them.
-struct SetupRow {
-  int capacity;    // characters the editor takes; 0: not edited as text
-  int visible;     // characters shown while editing
-  int zone_chars;  // width of the click zone; 0: no zone (shown only)
-  Effect effect;
-  ValueAccess value;
-};
-constexpr std::array<SetupRow, kFieldCount> kRows = {{
-    {40, 20, 20, Effect::kMovesPrograms, TextValue<&Working::dir, &ConfigRecord::ProgramDir>()},
-    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::scan, &ConfigRecord::ScanProgram>()},
-    {12, 12, 20, Effect::kMovesPrograms,
-     TextValue<&Working::net_scan, &ConfigRecord::NetScanProgram>()},
-    {12, 12, 20, Effect::kMovesPrograms, TextValue<&Working::clean, &ConfigRecord::CleanProgram>()},
-    {10, 10, 20, Effect::kChanges, kPasswordValue},
-    {0, 0, 20, Effect::kQuiet, kLockValue},
-    {26, 20, 20, Effect::kChanges, TextValue<&Working::local, &ConfigRecord::LocalDrives>()},
-    {26, 20, 20, Effect::kChanges, TextValue<&Working::network, &ConfigRecord::NetworkDrives>()},
-    {4, 4, 4, Effect::kChanges, TextValue<&Working::quick, &ConfigRecord::QuickKeyDrives>()},
-    {0, 0, 0, Effect::kChanges, NumberValue<&Working::color, &ConfigRecord::ColorSetting>()},
-    {2, 2, 2, Effect::kChanges, NumberValue<&Working::saver, &ConfigRecord::SaverMinutes>()},
+constexpr MessageId Label(int item) {
+  return {kMsgProgramLabels, item};
+}
+// A value is shown in 20 characters; the zones of the quick keys and the
+// minutes are as wide as their values, so that they stay clear of the buttons
+// beside them.
+constexpr int kWideZone = 8 * 20;
+
+constexpr FieldRow ProgramNameRow(MessageId label, const ConfigValue& value) {
+  return {.label = label,
+          .kind = FieldKind::kText,
+          .value = &value,
+          .capacity = 12,
+          .visible = 12,
+          .zone_width = kWideZone,
+          .letters = NameChars,
+          .tidy = NormaliseProgramName,
+          .effect = ChangeEffect::kMovesPrograms};
+}
+constexpr FieldRow DriveListRow(MessageId label, const ConfigValue& value,
+                                std::string (*letters)(const ConfigRecord&)) {
+  return {.label = label,
+          .kind = FieldKind::kText,
+          .value = &value,
+          .capacity = 26,
+          .zone_width = kWideZone,
+          .letters = letters,
+          .tidy = text::SortedLetters};
+}
+
+// One row per field, in screen order.
+constexpr std::array<FieldRow, 11> kRows = {{
+    // A folder that holds nothing (or is not there) is not taken.
+    {.label = Label(1),
+     .kind = FieldKind::kText,
+     .value = &kTextValue<&ConfigRecord::ProgramDir>,
+     .capacity = 40,
+     .zone_width = kWideZone,
+     .letters = NameChars,
+     .tidy = NormaliseProgramDir,
+     .takes = text::DirectoryHasFiles,
+     .effect = ChangeEffect::kMovesPrograms},
+    ProgramNameRow(Label(2), kTextValue<&ConfigRecord::ScanProgram>),
+    ProgramNameRow(Label(3), kTextValue<&ConfigRecord::NetScanProgram>),
+    ProgramNameRow(Label(4), kTextValue<&ConfigRecord::CleanProgram>),
+    // Never shown in the clear.
+    {.label = Label(5),
+     .kind = FieldKind::kText,
+     .value = &kPasswordValue,
+     .capacity = 10,
+     .visible = 10,
+     .zone_width = kWideZone,
+     .letters = NameChars,
+     .tidy = WithoutBlanks,
+     .masked = true},
+    // The lock needs a password to open it again; changing it alone does not
+    // mark the configuration changed.
+    {.label = Label(6),
+     .kind = FieldKind::kFlag,
+     .value = &kFlagValue<&ConfigRecord::OptionsLocked>,
+     .shown = 3,
+     .zone_width = kWideZone,
+     .needs = &kPasswordValue,
+     .effect = ChangeEffect::kQuiet},
+    DriveListRow(Label(7), kTextValue<&ConfigRecord::LocalDrives>, LocalLetters),
+    DriveListRow(Label(8), kTextValue<&ConfigRecord::NetworkDrives>, NetworkLetters),
+    {.label = Label(9),
+     .kind = FieldKind::kText,
+     .value = &kTextValue<&ConfigRecord::QuickKeyDrives>,
+     .capacity = 4,
+     .visible = 4,
+     .shown = 4,
+     .zone_width = 8 * 4,
+     .letters = QuickKeyLetters,
+     .tidy = QuickKeyDrives},
+    {.label = Label(10),
+     .kind = FieldKind::kNumber,
+     .value = &kNumberValue<&ConfigRecord::ColorSetting>,
+     .reach = FieldReach::kNever},
+    {.label = Label(11),
+     .kind = FieldKind::kNumber,
+     .value = &kNumberValue<&ConfigRecord::SaverMinutes>,
+     .capacity = 2,
+     .shown = 2,
+     .most = 60,
+     .zone_width = 8 * 2},
 }};
-const SetupRow& Row(int field) {
+// Every row edits a value of the record: the set-up has no target to pick.
+static_assert(std::all_of(kRows.begin(), kRows.end(),
+                          [](const FieldRow& row) { return row.value != nullptr; }));
+constexpr int kFieldCount = static_cast<int>(kRows.size());
+
+const FieldRow& Row(int field) {
   return kRows[static_cast<std::size_t>(field - 1)];
+}
+// A field shown only is passed over by the keys that lead onto it.
+bool Editable(int field) {
+  return field >= 1 && field <= kFieldCount && Row(field).reach != FieldReach::kNever;
+}
+// The nearest editable field that way; `field` itself when there is none.
+int Step(int field, int direction) {
+  for (int next = field + direction; next >= 1 && next <= kFieldCount; next += direction) {
+    if (Editable(next)) return next;
+  }
+  return field;
 }
 
 constexpr int kValueX = 416;
-constexpr int kShownWidth = 20;
 constexpr int kOkCancelX = kProgramSetupX + 428;
 constexpr int kOkCancelY = kProgramSetupY + 69;
 
@@ -126,196 +167,129 @@ int RowY(int field) {
 
 class SetupFields {
  public:
-  SetupFields(pc::Machine& m, GraphicsScreen& g, KeyReader& k, Dialogs& d, Working& w)
+  SetupFields(pc::Machine& m, GraphicsScreen& g, KeyReader& k, Dialogs& d, ConfigRecord& w)
       : m_(m), g_(g), keys_(k), dialogs_(d), w_(w) {}
 
+  // The label and the value; a field shown only has its value behind its label.
+  void Draw(int field);
   void DrawValue(int field, int style);
   // Runs field `field`'s editor; the returned key decides where to go next.
   KeyCodeValue Edit(int field, pc::Dos& dos);
 
  private:
-  std::string Shown(int field) const;
-  std::string EditText(int field, std::string_view chars, const std::string& initial,
-                       bool masked = false);
-  KeyCodeValue EditLock();
+  KeyCodeValue EditFlag(int field);
 
   pc::Machine& m_;
   GraphicsScreen& g_;
   KeyReader& keys_;
   Dialogs& dialogs_;
-  Working& w_;
-  KeyCodeValue ended_ = kcNone;  // the key that ended the last editor
+  ConfigRecord& w_;
 };
 
-// Each value padded to the width it can take, so a shorter value covers the
-// longer one before it; the quick keys and the minutes stay clear of the
-// buttons beside them.
-std::string SetupFields::Shown(int field) const {
-  const auto first20 = [](const std::string& s) {
-    return text::PadRight(s.substr(0, kShownWidth), kShownWidth);
-  };
-  switch (field) {
-    case kDirField:
-      return first20(w_.dir);
-    case kScanNameField:
-      return first20(w_.scan);
-    case kNetScanNameField:
-      return first20(w_.net_scan);
-    case kCleanNameField:
-      return first20(w_.clean);
-    case kPasswordField:
-      // The password is never shown in the clear.
-      return first20(std::string(w_.password.size(), 'X'));
-    case kLockField:
-      return text::PadRight(dialogs_.YesNoText[w_.locked ? 1 : 0], 3);
-    case kLocalField:
-      return first20(w_.local);
-    case kNetworkField:
-      return first20(w_.network);
-    case kQuickKeyField:
-      return text::PadRight(w_.quick, 4);
-    case kSaverField:
-      return text::PadRight(text::IntToText(w_.saver, 0), 2);
-    default:
-      return {};
+void SetupFields::Draw(int field) {
+  if (Editable(field)) {
+    g_.DrawText(m_, kProgramSetupX + 8, RowY(field), GetMessage(Row(field).label), 0);
   }
+  DrawValue(field, 0);
 }
 
+// Each value padded to the width it is shown in, so a shorter value covers the
+// longer one before it.
 void SetupFields::DrawValue(int field, int style) {
-  if (field == kColorField) {
-    // Shown only: dimmed, right behind its label.
-    g_.DrawText(m_, kProgramSetupX + 8, RowY(field),
-                GetMessage(kMsgProgramLabels, kColorField) + " " + text::IntToText(w_.color, 0), 2);
+  const FieldRow& row = Row(field);
+  const std::string value = ValueText(row, w_, dialogs_);
+  if (!Editable(field)) {
+    g_.DrawText(m_, kProgramSetupX + 8, RowY(field), ShownBehindLabel(row, value), 2);
     return;
   }
-  g_.DrawText(m_, kValueX, RowY(field), Shown(field), style);
+  g_.DrawText(m_, kValueX, RowY(field), ShownIn(row, value), style);
 }
 
-std::string SetupFields::EditText(int field, std::string_view chars, const std::string& initial,
-                                  bool masked) {
-  EditedText edited =
-      dialogs_.EditField(kValueX, RowY(field), Row(field).capacity, Row(field).visible, chars,
-                         FieldExitKeysMouse, initial, 0, masked);
-  ended_ = edited.key;
-  return std::move(edited.text);
-}
-
-KeyCodeValue SetupFields::EditLock() {
-  const auto lock_click = static_cast<KeyCodeValue>(kcItem1 + kLockField - 1);
+KeyCodeValue SetupFields::EditFlag(int field) {
+  const FieldRow& row = Row(field);
+  const auto own_click = static_cast<KeyCodeValue>(kcItem1 + field - 1);
   while (true) {
-    DrawValue(kLockField, 1);
+    DrawValue(field, 1);
     const KeyCodeValue code = keys_.ReadKeyShowingState().code;
-    if (code == kcEnter || code == lock_click) {
-      // The lock needs a password to open it again.
-      if (!w_.password.empty()) w_.locked = !w_.locked;
+    if (code == kcEnter || code == own_click) {
+      if (MayBeYes(row, w_)) row.value->set_yes(w_, !row.value->yes(w_));
     } else if (code == kcEsc || code == kcF10 || code == kcUp || code == kcDown ||
                ItemOfKeyCode(code) != 0) {
-      DrawValue(kLockField, 0);
+      DrawValue(field, 0);
       return code;
     }
   }
 }
 
 KeyCodeValue SetupFields::Edit(int field, pc::Dos& dos) {
-  switch (field) {
-    case kDirField: {
-      const std::string dir = NormaliseProgramDir(EditText(field, text::kNameChars, w_.dir));
-      // A folder that holds nothing (or is not there) is not taken.
-      if (text::DirectoryHasFiles(dos, dir)) w_.dir = dir;
+  const FieldRow& row = Row(field);
+  KeyCodeValue ended = kcNone;
+  switch (row.kind) {
+    case FieldKind::kFlag:
+      return EditFlag(field);
+    case FieldKind::kText:
+      ended = EditTextRow(dialogs_, dos, kRows, field, kValueX, RowY(field), w_,
+                          [this](int turned) { DrawValue(turned, 0); });
+      break;
+    case FieldKind::kNumber: {
+      const EditedNumber edited =
+          dialogs_.EditNumber(kValueX, RowY(field), row.capacity, 0, row.most, FieldExitKeysMouse,
+                              row.value->number(w_), 0);
+      row.value->set_number(w_, edited.value);
+      ended = edited.key;
       break;
     }
-    case kScanNameField:
-      w_.scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.scan));
-      break;
-    case kNetScanNameField:
-      w_.net_scan = NormaliseProgramName(EditText(field, text::kNameChars, w_.net_scan));
-      break;
-    case kCleanNameField:
-      w_.clean = NormaliseProgramName(EditText(field, text::kNameChars, w_.clean));
-      break;
-    case kPasswordField: {
-      std::string typed = EditText(field, text::kNameChars, w_.password, true);
-      std::erase(typed, ' ');
-      w_.password = typed;
-      if (w_.password.empty()) {
-        w_.locked = false;
-        DrawValue(kLockField, 0);
-      }
-      break;
-    }
-    case kLockField:
-      return EditLock();
-    case kLocalField:
-      w_.local = text::SortedLetters(EditText(field, text::LettersNotIn(w_.network), w_.local));
-      break;
-    case kNetworkField:
-      w_.network = text::SortedLetters(EditText(field, text::LettersNotIn(w_.local), w_.network));
-      break;
-    case kQuickKeyField:
-      w_.quick = text::PadRight(text::SortedLetters(EditText(
-                                    field, text::SortedLetters(w_.local + w_.network), w_.quick)),
-                                4);
-      break;
-    case kSaverField: {
-      const EditedNumber edited = dialogs_.EditNumber(kValueX, RowY(field), Row(field).capacity, 0,
-                                                      60, FieldExitKeysMouse, w_.saver, 0);
-      w_.saver = edited.value;
-      ended_ = edited.key;
-      break;
-    }
-    default:
+    case FieldKind::kDrive:
+    case FieldKind::kPath:
+    case FieldKind::kList:
       break;
   }
   DrawValue(field, 0);
-  return ended_;
+  return ended;
 }
 
 }  // namespace
 
 void ProgramSetupDialog::Run() {
   ConfigRecord& r = config_.Record;
-  Working w;
-  for (const SetupRow& row : kRows) row.value.load(w, r);
+  ConfigRecord w = r;
+  for (const FieldRow& row : kRows) LoadValue(*row.value, w, r);
 
   windows_.OpenWindow(kProgramSetupX, kProgramSetupY, kProgramSetUpWindow, true);
   SetupFields fields(machine_, graphics_, keys_, dialogs_, w);
-  for (int f = 1; f <= kFieldCount; ++f) fields.DrawValue(f, 0);
+  for (int f = 1; f <= kFieldCount; ++f) fields.Draw(f);
   for (int f = 1; f <= kFieldCount; ++f) {
-    if (Row(f).zone_chars == 0) continue;
-    keys_.AddZone(kValueX, RowY(f), kValueX + 8 * Row(f).zone_chars - 1, RowY(f) + 7, 0,
+    if (!Editable(f) || Row(f).zone_width == 0) continue;
+    keys_.AddZone(kValueX, RowY(f), kValueX + Row(f).zone_width - 1, RowY(f) + 7, 0,
                   static_cast<KeyCodeValue>(kcItem1 + f - 1));
   }
   keys_.AddZone(kOkCancelX, kOkCancelY, kOkCancelX + 103, kOkCancelY + 11, 0, kcF10);
   keys_.AddZone(kOkCancelX, kOkCancelY + 13, kOkCancelX + 103, kOkCancelY + 24, 0, kcEsc);
 
-  int field = kDirField;
+  int field = Step(0, 1);
   KeyCodeValue code = kcNone;
   while (true) {
-    // The colour setting cannot be edited: the key that led onto it carries on.
-    if (field != kColorField) code = fields.Edit(field, machine_.dos());
+    code = fields.Edit(field, machine_.dos());
     if (code == kcEsc || code == kcF10) break;
-    if (code == kcUp) {
-      field -= 1;
-    } else if (code == kcDown) {
-      field += 1;
-    } else if (const int n = ItemOfKeyCode(code); n >= 1) {
+    if (code == kcUp || code == kcDown) {
+      field = Step(field, code == kcUp ? -1 : 1);
+    } else if (const int n = ItemOfKeyCode(code); Editable(n)) {
       field = n;
     }
-    field = text::ClampIntoRange(field, 1, kFieldCount);
   }
   keys_.ClearZones();
 
   if (code == kcF10) {
     bool changed = false;
     bool programs_moved = false;
-    for (const SetupRow& row : kRows) {
-      if (!row.value.differs(w, r)) continue;
-      changed = changed || row.effect == Effect::kChanges;
-      programs_moved = programs_moved || row.effect == Effect::kMovesPrograms;
+    for (const FieldRow& row : kRows) {
+      if (!ValueDiffers(*row.value, w, r)) continue;
+      changed = changed || row.effect == ChangeEffect::kChanges;
+      programs_moved = programs_moved || row.effect == ChangeEffect::kMovesPrograms;
     }
     if (changed) config_.ConfigChanged = true;
     const auto seed = static_cast<std::uint32_t>(keys_.TimeOfDaySeconds() * 100);
-    for (const SetupRow& row : kRows) row.value.store(w, r, seed);
+    for (const FieldRow& row : kRows) StoreValue(*row.value, w, r, seed);
     config_.SaverDelay = r.SaverMinutes;
     if (programs_moved) {
       config_.LocatePrograms(search_path_);

@@ -7,38 +7,43 @@
 namespace korvane {
 namespace {
 
-using Reach = OptionReach;
+using Reach = FieldReach;
+
+constexpr MessageId Label(int item) {
+  return {kMsgScanLabels, item};
+}
+constexpr int kLongZone = 160;  // the click zone of a text
 
 // One row per field, in screen order: the drive, the sixteen scanner switches
 // ("Scan Multiple floppies" for local drives only, the network error handler
 // for network drives only), four settings, and the path. A new switch is a row
-// here and its switch word.
-constexpr std::array<OptionRow, 22> kRows = {{
-    {OptionKind::kDrive},
-    FlagRow(&ScanSwitch<1>),
-    FlagRow(&ScanSwitch<2>),
-    FlagRow(&ScanSwitch<3>),
-    FlagRow(&ScanSwitch<4>),
-    FlagRow(&ScanSwitch<5>),
-    FlagRow(&ScanSwitch<6>),
-    FlagRow(&ScanSwitch<7>, Reach::kLocalDrive),
-    FlagRow(&ScanSwitch<8>, Reach::kNetworkDrive),
-    FlagRow(&ScanSwitch<9>),
-    FlagRow(&ScanSwitch<10>),
-    FlagRow(&ScanSwitch<11>),
-    FlagRow(&ScanSwitch<12>),
-    FlagRow(&ScanSwitch<13>),
-    FlagRow(&ScanSwitch<14>),
-    FlagRow(&ScanSwitch<15>),
-    FlagRow(&ScanSwitch<16>),
-    FlagRow([](ConfigRecord& r) -> text::Flag& { return r.AutoCleanUp; }),
-    TextRow<&ConfigRecord::ScanOverlayExtensions>(),
-    TextRow<&ConfigRecord::ScanReportFile>(),
-    TextRow<&ConfigRecord::ScanVirusDataFile>(),
-    {OptionKind::kPath, 64},
+// here, its label and its switch word.
+constexpr std::array<FieldRow, 22> kRows = {{
+    DriveRow(Label(1)),
+    FlagRow(Label(2), kScanSwitch<1>),
+    FlagRow(Label(3), kScanSwitch<2>),
+    FlagRow(Label(4), kScanSwitch<3>),
+    FlagRow(Label(5), kScanSwitch<4>),
+    FlagRow(Label(6), kScanSwitch<5>),
+    FlagRow(Label(7), kScanSwitch<6>),
+    FlagRow(Label(8), kScanSwitch<7>, Reach::kLocalDrive),
+    FlagRow(Label(9), kScanSwitch<8>, Reach::kNetworkDrive),
+    FlagRow(Label(10), kScanSwitch<9>),
+    FlagRow(Label(11), kScanSwitch<10>),
+    FlagRow(Label(12), kScanSwitch<11>),
+    FlagRow(Label(13), kScanSwitch<12>),
+    FlagRow(Label(14), kScanSwitch<13>),
+    FlagRow(Label(15), kScanSwitch<14>),
+    FlagRow(Label(16), kScanSwitch<15>),
+    FlagRow(Label(17), kScanSwitch<16>),
+    FlagRow(Label(18), kFlagValue<&ConfigRecord::AutoCleanUp>),
+    TextRow<&ConfigRecord::ScanOverlayExtensions>(Label(19), kLongZone),
+    TextRow<&ConfigRecord::ScanReportFile>(Label(20), kLongZone),
+    TextRow<&ConfigRecord::ScanVirusDataFile>(Label(21), kLongZone),
+    PathRow(Label(22), 64, kLongZone),
 }};
 
-constexpr OptionsLayout kLayout = {screen::kScanOptionsWindow, kMsgScanLabels, 296, 160, 352};
+constexpr OptionsLayout kLayout = {screen::kScanOptionsWindow, 296, 352};
 
 }  // namespace
 
@@ -48,7 +53,7 @@ void ScanOptionsDialog::Run(OptionsMode mode) {
   ConfigRecord& r = config.Record;
   OptionsDialog dialog(parts_, run_mode ? kScanDialogRunX : kScanDialogSetUpX,
                        run_mode ? kScanDialogRunY : kScanDialogSetUpY, kLayout, kRows, mode);
-  dialog.texts[kRows.size()] = scan_.ScanPath.str();
+  dialog.path = scan_.ScanPath.str();
   dialog.drive = config.ScanDrive;
   dialog.local = r.LocalDrives.view().find(config.ScanDrive) != std::string_view::npos;
   dialog.store_path = [this](const std::string& path) { scan_.ScanPath = path; };

@@ -9,7 +9,8 @@
 namespace korvane::screen {
 namespace {
 
-// The labels of a framed window: its message section and how many lines.
+// The texts of a framed window: its message section and how many lines. The
+// dialogs draw their labels themselves, each from its field row.
 struct FrameTexts {
   int section;
   int lines;
@@ -17,10 +18,10 @@ struct FrameTexts {
   int ok_cancel_dy;
 };
 constexpr FrameTexts kFrameTexts[] = {
-    {kMsgScanLabels, 22, 352, 2},      // scan options
-    {kMsgCleanUpLabels, 11, 272, 2},   // Clean Up options
-    {kMsgSetUpItems, 5, 0, 0},         // Set Up menu
-    {kMsgProgramLabels, 11, 428, 69},  // program set-up
+    {0, 0, 352, 2},             // scan options
+    {0, 0, 272, 2},             // Clean Up options
+    {kMsgSetUpItems, 5, 0, 0},  // Set Up menu
+    {0, 0, 428, 69},            // program set-up
 };
 
 constexpr char kUpTriangle[] = "\x1E";
