@@ -78,7 +78,9 @@ void Config::LoadConfig(std::string_view program_path, std::string_view search_p
     ConfigDir = text::ProgramDirectory(dos, search_path, ConfigFileName);
   }
   // A run killed while it wrote the file leaves its unfinished copy.
-  dos.RemoveStagedLeftovers(ConfigPath());
+  if (std::string note = dos.RemoveStagedLeftovers(ConfigPath()); !note.empty()) {
+    StartNotes.push_back(std::move(note));
+  }
   // Plain text output already goes through the DOS console here; the lines
   // below and the exit handler's reports rely on that.
   if (text::FileExists(dos, ConfigPath())) {

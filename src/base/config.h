@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/config_record.h"
 #include "base/text/dos_file.h"
@@ -34,8 +35,11 @@ class Config {
   bool ConfigObsolete = false;
   std::uint16_t VirusCount = 0;
   std::string CommandInterpreter;  // COMSPEC
-  char ScanDrive = 'C';            // drive offered first by the scan and Clean Up dialogs
-  std::uint16_t SaverDelay = 0;    // minutes
+  // Lines the start has for the user, shown with the start-up lines: a copy a
+  // killed save left beside KORVANE.CFG or KORVANE.VLT that was not put back.
+  std::vector<std::string> StartNotes;
+  char ScanDrive = 'C';          // drive offered first by the scan and Clean Up dialogs
+  std::uint16_t SaverDelay = 0;  // minutes
 
   pc::Machine& machine() { return machine_; }
   std::string ConfigPath() const { return ConfigDir + ConfigFileName; }

@@ -43,6 +43,8 @@ void MainMenu::StartupBanner() {
     m.ConsoleWrite(line + "\r\n");
   }
   m.ConsoleWrite("\r\n");
+  // What the start found and left as it was, where the user reads on.
+  for (const std::string& note : parts_.config.StartNotes) m.ConsoleWrite(note + "\r\n\r\n");
   parts_.capture.StopCapture();
 }
 

@@ -100,9 +100,14 @@ void Shell::Startup() {
   PushExitStep("capture", [this] { capture.RestoreConsole(); });
   capture.SetView(&output_view);
   machine.SetScreenTextSource([this] { return capture.ScreenText(); });
-  // 8. The configuration file; saving it from a menu shows its progress.
+  // 8. The configuration file and KORVANE.VLT; saving from a menu shows its progress.
   config.SetSaveStatusDisplay([this] { ShowSaveStatus(); });
   config.CreateForHome = start_.DataHome;
+  // What a killed backup of the virus list left.
+  if (std::string note = machine.dos().RemoveStagedLeftovers(virus_list.BackupPath);
+      !note.empty()) {
+    config.StartNotes.push_back(std::move(note));
+  }
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
   // 9. The start-up screen, 10. the menu's hot keys.
   menu.StartupScreen();
@@ -134,7 +139,6 @@ void Shell::CoreStartup() {
   core.StartTextMode = machine.video().BiosMode();
   virus_list.BackupPath = machine.dos().FullPath("KORVANE.VLT");
   core.MasterValue = ParseMasterValue(machine.dos().GetEnv(kMasterVariable));
-  machine.dos().RemoveStagedLeftovers(virus_list.BackupPath);
   EnvironmentChecks();
   if (core.StartupFailures != 0) throw pc::Halt{0};
 }

@@ -31,6 +31,15 @@ void UpdateUtility::RunUpdate() {
   screen.SetTextColours(15, 0);
 }
 
+void UpdateUtility::ShowStartNote() {
+  if (start_note_.empty()) return;
+  screen.SetTextColours(14, 0);
+  screen.Window(kOutX1, kOutY1, kOutX2, kOutY2);
+  screen.WriteLn(start_note_);
+  screen.WholeScreenWindow();
+  screen.SetTextColours(15, 0);
+}
+
 void UpdateUtility::ReportUpdateError(std::string_view message) {
   screen.WriteLn();
   result_line_ = message;

@@ -35,9 +35,12 @@ std::string FolderOfFile(pc::Dos& dos, std::string_view name) {
 
 bool UpdateRun::Run(const RunFiles& files, const ImportSettings& filters, RunOutput& out) {
   // What a killed run left, in either form of the utility: a whole copy of the
-  // configuration file still to be put in place, half-written copies.
-  dos_.RemoveStagedLeftovers(files.config);
-  dos_.RemoveStagedLeftovers(files.backup);
+  // configuration file still to be put in place, half-written copies. A whole
+  // copy that is not put back is said in a line of the run's output.
+  for (const std::string* file : {&files.config, &files.backup}) {
+    const std::string note = dos_.RemoveStagedLeftovers(*file);
+    if (!note.empty()) out.WriteLn(note);
+  }
 
   bool ok = true;
   const auto fail = [&](std::string_view message) {

@@ -20,6 +20,7 @@ int UpdateUtility::Run() {
     Startup();
     StartUpdateUtility();
     DrawUpdateScreen();
+    ShowStartNote();
     MenuLoop();
   } catch (const pc::RunError& e) {
     error_ = e;
@@ -107,7 +108,7 @@ void UpdateUtility::StartUpdateUtility() {
   // What a run that was killed left: its scratch file and an unfinished copy of
   // the configuration file.
   machine_.dos().Erase(ConfigPath + ChangeExtension(ConfigName.view(), "$$$"));
-  machine_.dos().RemoveStagedLeftovers(ConfigPath + ConfigName.str());
+  start_note_ = machine_.dos().RemoveStagedLeftovers(ConfigPath + ConfigName.str());
 }
 
 }  // namespace korvane::update

@@ -52,6 +52,9 @@ class UpdateUtility : private RunOutput {
   void Startup();
   void StartUpdateUtility();
   void DrawUpdateScreen();
+  // What the start found and left as it was (a copy a killed run left), in the
+  // output area until the first run.
+  void ShowStartNote();
   void MenuLoop();
   void EditSettings();
   void RunUpdate();
@@ -76,6 +79,7 @@ class UpdateUtility : private RunOutput {
   // How the run ended: a run-time error's code and address.
   std::optional<pc::RunError> error_;
   std::string result_line_;  // the last run's success or error line
+  std::string start_note_;   // a line from the start, empty when it had nothing to say
   // The screen and cursor as they were at start.
   std::vector<pc::TextCell> saved_screen_;
   int saved_column_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,6 +83,43 @@ TEST(Startup, ProgramDirIsWhereTheScannerIsFound) {
   std::replace(dos.begin(), dos.end(), '/', '\\');
   std::transform(dos.begin(), dos.end(), dos.begin(), ::toupper);
   EXPECT_EQ(Field(ReadFile(elsewhere / "KORVANE.CFG"), 8), dos);
+}
+
+TEST(Startup, AStagedCopyAnotherUserPlantedIsNotApplied) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs the super-user";
+  TempDir dir;
+  ASSERT_EQ(Shell(dir).exit_code, 0);
+  const std::string mine = ReadFile(dir / "KORVANE.CFG");
+  // The whole staged copy of a save cut short, but of another user, and with a
+  // program folder of theirs.
+  std::string planted = mine;
+  const std::string theirs = "C:\\THEIRS\\";
+  planted[8] = static_cast<char>(theirs.size());
+  planted.replace(9, theirs.size(), theirs);
+  const std::string copy = dir / ".KORVANE.CFG.whole";
+  WriteFile(copy, planted);
+  chmod(copy.c_str(), 0666);
+  ASSERT_EQ(chown(copy.c_str(), 65534, 65534), 0);
+
+  // The start-up lines in the output window say so, under the banner.
+  WriteFile(dir / "keys.txt", "wait 6s\ntext window.txt\n");
+  const auto r = Shell(dir, {"--keys", "keys.txt", "--machine", "ega64", "--no-ems"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "Reading Configuration File . . .\n");
+  // Its rows of 80 characters one after another: a long line runs on unbroken.
+  std::string window;
+  for (const std::string& row : SplitLines(ReadFile(dir / "window.txt"))) window += row;
+  EXPECT_NE(window.find("KORVANE.CFG: the copy an interrupted save left (" +
+                        fs::canonical(copy).string() +
+                        ") was not put back: it belongs to another user; it is left alone."),
+            std::string::npos)
+      << window;
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), mine);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "KORVANE.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(ReadFile(copy), planted);
 }
 
 TEST(Startup, RefusesAForeignOrShortConfigurationAndLeavesIt) {

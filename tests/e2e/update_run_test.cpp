@@ -371,6 +371,24 @@ TEST(UpdateRun, AMissingCatalogueLeavesTheFileAndOffersTheSettings) {
   EXPECT_NE(rows[10].find(" Press [ESC] To Return To Main Menu "), std::string::npos);
 }
 
+TEST(UpdateRun, AWholeCopyThatIsNotPutBackIsShownAtTheStartAndTheFileKept) {
+  TempDir dir;
+  WriteFile(dir / "KORVANE.CFG", Config250());
+  fs::permissions(dir / "KORVANE.CFG", fs::perms(0600));
+  // The copy a killed save would leave, but anyone may have written it.
+  WriteFile(dir / ".KORVANE.CFG.whole", Config250() + "and more");
+  fs::permissions(dir / ".KORVANE.CFG.whole", fs::perms(0666));
+  const auto r = Update(dir, "text screen.txt\nkey Down\nkey Down\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "KORVANE.CFG"), Config250());
+  EXPECT_EQ(fs::status(dir / "KORVANE.CFG").permissions(), fs::perms(0600));
+  EXPECT_EQ(ReadFile(dir / ".KORVANE.CFG.set-aside"), Config250() + "and more");
+  const auto rows = Rows(ReadFile(dir / "screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[12].find("KORVANE.CFG: the copy an interrupted save left ("), std::string::npos)
+      << rows[12];
+}
+
 TEST(UpdateRun, TheBreakChordEndsTheProgramAtOnceFromAnyScreen) {
   TempDir dir;
   WriteFile(dir / "KORVANE.CFG", Config250());

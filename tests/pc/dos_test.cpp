@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/process.h"
@@ -227,21 +229,20 @@ TEST_F(DosTest, StagedLeftoversOfANameAreRemoved) {
   }
 }
 
-TEST_F(DosTest, AWholeStagedCopyAKillLeftIsPutInPlaceAndHalfWrittenOnesGo) {
-  // A kill during the copy in place: the file torn, its whole contents beside it.
-  WriteFile(Host("shared.cfg"), "torn");
+TEST_F(DosTest, AWholeStagedCopyAKillLeftIsCopiedIntoItsCutShortFileAndHalfWrittenOnesGo) {
+  // A kill during the copy in place: the file holds the start of its whole contents.
+  WriteFile(Host("shared.cfg"), "whole");
+  fs::permissions(dir_ / "shared.cfg", fs::perms(0640));
   fs::create_hard_link(dir_ / "shared.cfg", dir_ / "OTHER.CFG");
   WriteFile(Host(".shared.cfg.whole"), "whole contents");
+  fs::permissions(dir_ / ".shared.cfg.whole", fs::perms(0600));
   WriteFile(Host(".shared.cfg.Ab12Cd"), "half");
-  // A whole copy whose file is gone becomes the file.
-  WriteFile(Host(".GONE.CFG.whole"), "whole too");
   Dos& dos = MakeDos();
-  dos.RemoveStagedLeftovers("C:\\SHARED.CFG");
-  dos.RemoveStagedLeftovers("C:\\GONE.CFG");
+  EXPECT_EQ(dos.RemoveStagedLeftovers("C:\\SHARED.CFG"), "");
   EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "whole contents");
   EXPECT_EQ(fs::hard_link_count(dir_ / "shared.cfg"), 2u);
-  EXPECT_EQ(ReadFile(Host("GONE.CFG")), "whole too");
-  for (const char* gone : {".shared.cfg.whole", ".shared.cfg.Ab12Cd", ".GONE.CFG.whole"}) {
+  EXPECT_EQ(fs::status(dir_ / "shared.cfg").permissions(), fs::perms(0640));
+  for (const char* gone : {".shared.cfg.whole", ".shared.cfg.Ab12Cd"}) {
     EXPECT_FALSE(fs::exists(Host(gone))) << gone;
   }
   // A close in place leaves nothing beside the file either.
@@ -250,24 +251,105 @@ TEST_F(DosTest, AWholeStagedCopyAKillLeftIsPutInPlaceAndHalfWrittenOnesGo) {
   dos.Write(h.value, "new", 3);
   EXPECT_EQ(dos.Close(h.value), 0);
   EXPECT_EQ(ReadFile(Host("OTHER.CFG")), "new");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 3);
+  EXPECT_EQ(fs::status(dir_ / "shared.cfg").permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 2);
+}
+
+// A whole staged copy beside each file the programs stage, in a folder of its
+// own: only one the user can trust, beside the cut-short file it belongs to,
+// is put back, and never with its own mode.
+TEST_F(DosTest, AWholeStagedCopyIsPutBackOnlyWhenTrustedAndItsFileWasCutShort) {
+  const bool root = geteuid() == 0;  // files of another user need the super-user
+  struct Row {
+    const char* what;
+    bool other_users;  // a row only the super-user can set up
+    std::optional<std::string> file;
+    fs::perms copy_mode;
+    uid_t copy_owner, file_owner;
+    std::optional<std::string> file_after;  // nullopt: no file
+    const char* copy_after;                 // the name the copy is left under, or nullptr
+    const char* said;                       // in the note; nullptr: no note
+  };
+  const uid_t me = geteuid(), nobody = 65534;
+  const Row rows[] = {
+      {"owner other than the user", true, "whole", fs::perms(0644), nobody, me, "whole", ".whole",
+       "belongs to another user"},
+      {"writable by others", false, "whole", fs::perms(0666), me, me, "whole", ".set-aside",
+       "other users may write to it"},
+      {"file of another owner", true, "whole", fs::perms(0600), me, nobody, "whole", ".set-aside",
+       "belongs to another user"},
+      {"file not a cut-short copy", false, "edited", fs::perms(0600), me, me, "edited",
+       ".set-aside", "holds other contents"},
+      {"file deleted", false, std::nullopt, fs::perms(0600), me, me, std::nullopt, ".set-aside",
+       "was deleted since"},
+      {"cut short", false, "whole", fs::perms(0600), me, me, "whole contents", nullptr, nullptr},
+      {"cut short at the start", false, "", fs::perms(0644), me, me, "whole contents", nullptr,
+       nullptr},
+  };
+  Dos& dos = MakeDos();
+  int n = 0;
+  for (const Row& row : rows) {
+    if (row.other_users && !root) continue;
+    for (const std::string name : {"KORVANE.CFG", "KORVANE.BAK", "KORVANE.VLT"}) {
+      const std::string folder = "r" + std::to_string(++n);
+      fs::create_directory(Host(folder));
+      const std::string file = Host(folder + "/" + name);
+      const std::string copy = Host(folder + "/." + name + ".whole");
+      const std::string where = row.what + std::string(", ") + name;
+      if (row.file) {
+        WriteFile(file, *row.file);
+        fs::permissions(file, fs::perms(0640));
+        ASSERT_EQ(chown(file.c_str(), row.file_owner, static_cast<gid_t>(-1)), 0) << where;
+      }
+      WriteFile(copy, "whole contents");
+      fs::permissions(copy, row.copy_mode);
+      ASSERT_EQ(chown(copy.c_str(), row.copy_owner, static_cast<gid_t>(-1)), 0) << where;
+
+      const std::string note = dos.RemoveStagedLeftovers("C:\\" + folder + "\\" + name);
+      if (row.file_after) {
+        EXPECT_EQ(ReadFile(file), *row.file_after) << where;
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640)) << where;
+      } else {
+        EXPECT_FALSE(fs::exists(file)) << where;
+      }
+      std::size_t left = 0;
+      for (const auto& entry : fs::directory_iterator(Host(folder))) {
+        if (entry.path().filename().string().starts_with("." + name)) ++left;
+      }
+      if (row.copy_after) {
+        EXPECT_EQ(left, 1u) << where;
+        EXPECT_EQ(ReadFile(Host(folder + "/." + name + row.copy_after)), "whole contents") << where;
+        EXPECT_NE(note.find(row.said), std::string::npos) << where << ": " << note;
+        EXPECT_NE(note.find(copy), std::string::npos) << where << ": " << note;
+      } else {
+        EXPECT_EQ(left, 0u) << where;
+        EXPECT_EQ(note, "") << where;
+      }
+    }
+  }
 }
 
 TEST_F(DosTest, AStagedFileForItsOwnerOnlyIsNewWith0600AndAnOldOneKeepsItsMode) {
   WriteFile(Host("OLD.CFG"), "old");
-  chmod(Host("OLD.CFG").c_str(), 0644);
+  chmod(Host("OLD.CFG").c_str(), 0664);
   Dos& dos = MakeDos();
   for (const char* name : {"NEW.CFG", "OLD.CFG"}) {
     const auto h = dos.CreateStaged(name, NewFileAccess::kOwnerOnly);
     ASSERT_TRUE(h.ok());
     dos.Write(h.value, "new", 3);
+    // While it is written, the staged copy is its owner's alone, whatever the file's mode.
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      if (entry.path().filename().string().starts_with(std::string(".") + name)) {
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0600)) << entry.path();
+      }
+    }
     EXPECT_EQ(dos.Close(h.value), 0);
   }
   struct stat st {};
   stat(Host("NEW.CFG").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   stat(Host("OLD.CFG").c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
 
 TEST_F(DosTest, DevicesNulAndCon) {

@@ -36,12 +36,17 @@ TEST(UpdateSteps, TheScratchFileAndTheBackupLieBesideTheConfigurationFile) {
   EXPECT_EQ(FilesOfRun("KORVANE.CFG", "").backup, "KORVANE.BAK");
 }
 
-TEST(UpdateSteps, TheOldFileIsKeptOnlyWhenTheNewOneIsWritten) {
+// An update run on a machine whose drive C: is a fresh folder.
+class UpdateRunTest : public ::testing::Test {
+ protected:
   TempDir dir;
   TestMachine tm{dir.path()};
   ConfigConversion conversion;
   VirusImport import;
-  UpdateRun run(tm.machine->dos(), conversion, import);
+  UpdateRun run{tm.machine->dos(), conversion, import};
+};
+
+TEST_F(UpdateRunTest, TheOldFileIsKeptOnlyWhenTheNewOneIsWritten) {
   const RunFiles files = FilesOfRun("C:\\KORVANE.CFG", "C:\\VIRLIST.TXT");
   // A text layout of 31 value lines (the oldest), and a catalogue of one entry.
   std::string old_config;
@@ -73,6 +78,21 @@ TEST(UpdateSteps, TheOldFileIsKeptOnlyWhenTheNewOneIsWritten) {
   EXPECT_FALSE(fs::exists(dir / "KORVANE.$$$"));
   EXPECT_TRUE(done.out.ends_with(
       "Virus List Successfully Updated!\nOld Configuration File Kept As KORVANE.BAK\n\n"));
+}
+
+TEST_F(UpdateRunTest, AWholeCopyBesideTheBackupThatIsNotPutBackIsSaidFirst) {
+  WriteFile(dir / "KORVANE.BAK", "an older copy");
+  fs::permissions(dir / "KORVANE.BAK", fs::perms(0644));
+  // Anyone may have written it: it is not trusted.
+  WriteFile(dir / ".KORVANE.BAK.whole", "an older copy and more");
+  fs::permissions(dir / ".KORVANE.BAK.whole", fs::perms(0666));
+  RecordedOutput out;
+  EXPECT_FALSE(run.Run(FilesOfRun("C:\\KORVANE.CFG", "C:\\VIRLIST.TXT"), {}, out));
+  EXPECT_TRUE(out.out.starts_with("KORVANE.BAK: the copy an interrupted save left (")) << out.out;
+  EXPECT_NE(out.out.find("other users may write to it; it is set aside as"), std::string::npos)
+      << out.out;
+  EXPECT_EQ(ReadFile(dir / "KORVANE.BAK"), "an older copy");
+  EXPECT_EQ(fs::status(dir / "KORVANE.BAK").permissions(), fs::perms(0644));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "pc/dos/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "pc/dos/host_folder.h"
+#include "pc/dos/staged_copy.h"
 
 namespace pc {
 
@@ -45,30 +45,8 @@ bool Reads(OpenMode mode) {
   return mode != OpenMode::kWrite;
 }
 
-// The random part of a staged file's name while it is being written.
-constexpr std::size_t kStagedSuffixLength = 6;
-// The ending a staged file gets once it is whole and synced, while it is copied
-// over a file with further names: it can never be the name of a half-written one.
-constexpr std::string_view kWholeStagedEnding = ".whole";
-
-std::string WholeStagedName(const std::string& folder, const std::string& name) {
-  return JoinHostPath(folder, "." + name + std::string(kWholeStagedEnding));
-}
-
-// Makes a rename in `folder` last past a crash of the machine.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 // The greatest size and position of a DOS file: they are 32-bit.
 constexpr off_t kDosFileEnd = 0xFFFFFFFF;
-
-bool DiskFull(int err) {
-  return err == ENOSPC || err == EDQUOT || err == EFBIG;
-}
 
 }  // namespace
 
@@ -257,42 +235,6 @@ DosResult<DosHandle> Dos::CreateNew(std::string_view path) {
   return CreateFile(path, 0, CreateKind::kNew);
 }
 
-void Dos::RemoveStagedLeftovers(std::string_view path) {
-  const auto r = Resolve(path);
-  if (!r.ok() || r.value.device != DosDevice::kNone) return;
-  std::string target = r.value.host;
-  // Staged files lie beside the file a link names.
-  if (char* real = realpath(target.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  const auto [folder, name] = SplitHostPath(target);
-  // A whole copy whose in-place copy a kill interrupted: the file may be torn,
-  // so the whole contents go over it now, and only then is the copy dropped.
-  const std::string whole = WholeStagedName(folder, name);
-  struct stat whole_st {};
-  if (lstat(whole.c_str(), &whole_st) == 0 && S_ISREG(whole_st.st_mode)) {
-    struct stat target_st {};
-    if (lstat(target.c_str(), &target_st) != 0) {
-      if (rename(whole.c_str(), target.c_str()) == 0) SyncFolder(folder);
-    } else if (CopyWholeInPlace(whole, target) == kNone) {
-      unlink(whole.c_str());
-    }
-  }
-  // The names CreateStaged makes: "." + name + "." and six characters.
-  const std::string prefix = "." + name + ".";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view found = entry->d_name;
-    if (found.size() != prefix.size() + kStagedSuffixLength || !found.starts_with(prefix)) continue;
-    const std::string host = JoinHostPath(folder, std::string(found));
-    struct stat st {};
-    if (lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(host.c_str());
-  }
-  closedir(dir);
-}
-
 DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attributes,
                                      CreateKind kind, NewFileAccess new_access) {
   const auto r = Resolve(path);
@@ -321,10 +263,7 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
       // Replacing a file one may not write is refused, as creating over it would be.
       if (access(target.c_str(), W_OK) != 0) return {FromErrno(errno, true), 0};
       // Through a link, the file it names is the one replaced, beside itself.
-      if (char* real = realpath(target.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-      }
+      target = staged::FileNamedBy(target);
       struct stat st {};
       if (stat(target.c_str(), &st) == 0) {
         file_mode = st.st_mode & 07777;
@@ -334,12 +273,15 @@ DosResult<DosHandle> Dos::CreateFile(std::string_view path, std::uint8_t attribu
     if (read_only) file_mode &= static_cast<mode_t>(~0222);
     const auto [folder, name] = SplitHostPath(target);
     std::string temp =
-        JoinHostPath(folder, "." + name + "." + std::string(kStagedSuffixLength, 'X'));
+        JoinHostPath(folder, "." + name + "." + std::string(staged::kSuffixLength, 'X'));
+    // Made 0600, for its owner alone while it is written (and while it waits
+    // beside a file with further names); one that takes the name gets its mode
+    // at the close.
     f.fd = mkostemp(temp.data(), O_CLOEXEC);
     if (f.fd < 0) return {FromErrno(errno, true), 0};
-    fchmod(f.fd, file_mode);
     f.staged_target = target;
     f.staged_temp = temp;
+    f.staged_mode = file_mode;
   }
   handles_[slot.value] = f;
   return slot;
@@ -450,6 +392,8 @@ std::uint16_t Dos::Close(DosHandle h) {
     print_jobs_[h].reset();
   }
   if (f->fd >= 0) {
+    // Where modes cannot be set the file stays for its owner alone.
+    if (!f->staged_temp.empty() && !f->staged_in_place) fchmod(f->fd, f->staged_mode);
     if (!f->staged_temp.empty() && fsync(f->fd) != 0) error = FromErrno(errno, true);
     if (close(f->fd) != 0 && error == kNone) error = FromErrno(errno, true);
   }
@@ -468,61 +412,6 @@ std::uint16_t Dos::Close(DosHandle h) {
     }
   }
   *f = OpenFile{};
-  return error;
-}
-
-std::uint16_t Dos::PutStagedInPlace(const OpenFile& f) {
-  // Whole and synced, the copy gets the name that says so before the target is
-  // touched: a kill during the copy below leaves it for the next start to finish.
-  const auto [folder, name] = SplitHostPath(f.staged_target);
-  const std::string whole = WholeStagedName(folder, name);
-  if (rename(f.staged_temp.c_str(), whole.c_str()) != 0) {
-    const std::uint16_t error = FromErrno(errno, true);
-    unlink(f.staged_temp.c_str());
-    return error;
-  }
-  SyncFolder(folder);
-  const std::uint16_t error = CopyWholeInPlace(whole, f.staged_target);
-  // A failed copy leaves the whole contents beside the file, for the next start.
-  if (error == kNone) unlink(whole.c_str());
-  return error;
-}
-
-std::uint16_t Dos::CopyWholeInPlace(const std::string& whole, const std::string& target) {
-  const int from = open(whole.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return FromErrno(errno, false);
-  const int to = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-  if (to < 0) {
-    const std::uint16_t error = FromErrno(errno, true);
-    close(from);
-    return error;
-  }
-  std::uint16_t error = kNone;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = FromErrno(errno, false);
-      break;
-    }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(to, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        error = w < 0 && !DiskFull(errno) ? FromErrno(errno, true) : kDiskWriteError;
-        break;
-      }
-      done += w;
-    }
-    if (error != kNone) break;
-  }
-  struct stat st {};
-  if (error == kNone && fstat(from, &st) == 0) fchmod(to, st.st_mode & 07777);
-  if (error == kNone && fsync(to) != 0) error = FromErrno(errno, true);
-  if (close(to) != 0 && error == kNone) error = FromErrno(errno, true);
-  close(from);
   return error;
 }
 

@@ -113,7 +113,8 @@ class Dos {
   // contents are whole and synced under a name of their own; they stay under that
   // name until the file is whole, so a failure or a kill during the copy leaves
   // them for RemoveStagedLeftovers to finish.
-  // A file that exists keeps its mode; a new one is made with `access`.
+  // A file that exists keeps its mode; a new one is made with `access`. The
+  // staged contents are for their owner alone until they take the name.
   DosResult<DosHandle> CreateStaged(std::string_view path,
                                     NewFileAccess access = NewFileAccess::kShared);
   // Creates a file that is not there yet (DOS function 5Bh): a name already in
@@ -121,9 +122,14 @@ class Dos {
   // link planted at the name.
   DosResult<DosHandle> CreateNew(std::string_view path);
   // Settles what staged creations of `path` left behind when the process was
-  // killed: a whole copy interrupted while it was copied in place is put in
-  // place, half-written copies are removed.
-  void RemoveStagedLeftovers(std::string_view path);
+  // killed: half-written copies are removed, and a whole copy interrupted while
+  // it was copied in place is copied into the file, which keeps its mode and
+  // owner. The whole copy must be one the user can trust (TrustedFile) with the
+  // file's owner, and the file what a cut-short copy leaves (the copy's first
+  // bytes); otherwise the file stays as it is, and the copy is set aside when
+  // it is the user's own. Returns a line for the user when a whole copy was not
+  // put back, else nothing.
+  std::string RemoveStagedLeftovers(std::string_view path);
   // Opens an existing file. Writing to a read-only file is refused (5), also for
   // the super-user.
   DosResult<DosHandle> Open(std::string_view path, OpenMode mode);
@@ -198,6 +204,7 @@ class Dos {
     std::string staged_target;  // host path the staged contents go to at close
     std::string staged_temp;
     bool staged_in_place = false;  // copied over the target rather than renamed
+    unsigned staged_mode = 0;      // the mode the target gets when renamed
   };
 
   DosResult<Resolved> Resolve(std::string_view dos_path) const;

@@ -4,6 +4,10 @@
 
 namespace pc::dos_error {
 
+bool DiskFull(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
+
 std::uint16_t FromErrno(int err, bool writing) {
   switch (err) {
     case 0:

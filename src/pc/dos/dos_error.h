@@ -30,5 +30,7 @@ inline constexpr std::uint16_t kFileNotOpen = 103;
 
 // The DOS code for a host errno; `writing` tells a failed write from a failed read.
 std::uint16_t FromErrno(int err, bool writing = false);
+// A host errno that says the disk (or the user's share of it) is full.
+bool DiskFull(int err);
 
 }  // namespace pc::dos_error
