@@ -135,6 +135,13 @@ int Clean(const CommandTail& tail) {
     report.Line(tail.target + " does not exist.");
     return 1;
   }
+  struct stat holder {};
+  if (files->empty() && S_ISREG(named.st_mode) &&
+      stat((host->substr(0, host->rfind('/') + 1) + ".").c_str(), &holder) == 0 &&
+      choice.leave_out(holder)) {
+    report.Line(PrintableDosPath(drives, *host) + " is already in quarantine.");
+    return 0;
+  }
   report.Line("Looking for " + tail.virus_id + " in " + PrintableDosPath(drives, *host));
 
   int moved = 0, failed = 0;
