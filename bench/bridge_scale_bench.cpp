@@ -8,6 +8,7 @@
 // ENGINE 0 is clamscan, 1 is clamd over its local socket.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

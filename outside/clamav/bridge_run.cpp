@@ -115,9 +115,9 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   };
   choice.root_links = false;
   choice.stop = [] { return BrokenOff(); };
+  choice.leave_out = [this](const struct stat& folder) { return quarantine.IsFolder(folder); };
   std::size_t walked = 0;
   const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {
-    if (quarantine.Holds(entry.path)) return;
     const std::size_t index = walked++;
     pending_.push_back({entry.path, std::nullopt});
     if (const std::string why = WhyNot(entry); !why.empty()) {

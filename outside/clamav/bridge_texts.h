@@ -73,8 +73,9 @@ inline constexpr const char* kRestoredMark = "  (restored)";
 inline constexpr const char* kOwnUsage =
     "usage: korvane-clamav --list | --restore N | --version | --help\n"
     "Installed as SCAN.EXE, NETSCAN.EXE and CLEAN.EXE it is the shell's scanner and\n"
-    "disinfector; --list shows the quarantine beside KORVANE.CFG, --restore N puts\n"
-    "file N back where it was.";
+    "disinfector; --list shows the quarantine (beside KORVANE.CFG, or in the data folder\n"
+    "$XDG_DATA_HOME/korvane when KORVANE.CFG is not yours), --restore N puts file N back\n"
+    "where it was.";
 
 inline std::string Failed(std::string_view what) {
   return "korvane-clamav: " + std::string(what);
@@ -118,6 +119,9 @@ inline std::string LookingFor(const std::string& id, const std::string& target) 
 }
 inline std::string Moved(const std::string& shown, std::size_t number) {
   return shown + " moved to quarantine as number " + std::to_string(number);
+}
+inline std::string TakenEarlier(const std::string& shown, std::size_t number) {
+  return shown + " is already in quarantine as number " + std::to_string(number);
 }
 inline std::string Stays(const std::string& shown, const std::string& id, const std::string& why) {
   return shown + " holds [" + id + "] but stays: " + why;
@@ -169,8 +173,15 @@ inline constexpr const char* kNoDescriptor = "no descriptor left";
 // The quarantine: why a file stays where it is, or is not put back.
 inline constexpr const char* kNoPlainFile = "it is no longer a plain file";
 inline constexpr const char* kCannotRead = "it cannot be read";
+inline std::string QuarantineFolder(const std::string& folder) {
+  return "the quarantine folder " + folder;
+}
 inline std::string QuarantineUnusable(const std::string& folder) {
-  return "the quarantine folder " + folder + " cannot be used";
+  return QuarantineFolder(folder) + " cannot be used";
+}
+// Before a run: the quarantine is refused, and the clause says why and what to do.
+inline std::string QuarantineRefused(const std::string& why) {
+  return "The quarantine is not used: " + why + ".";
 }
 inline constexpr const char* kNoFreeName = "the quarantine folder has no free name";
 inline constexpr const char* kNoRecord = "its record cannot be written";

@@ -21,6 +21,12 @@ int CleanUp(const CommandTail& tail) {
   Report& report = run.report;
   run.SayIgnored(tail, {"MANY"});
   const std::string id = Upper(tail.virus_id.substr(1, tail.virus_id.size() - 2));
+  // A quarantine someone else could write is refused before anything is scanned: its
+  // aliases and data files would decide what is taken, and where to.
+  if (const std::string why = run.quarantine.Problem(true); !why.empty()) {
+    report.Line(texts::QuarantineRefused(PlainLine(why)));
+    return 1;
+  }
   EngineSetup setup;
   const auto data_files = DataFilesOf(tail, run.drives, report);
   if (!data_files) return 1;
@@ -37,28 +43,31 @@ int CleanUp(const CommandTail& tail) {
   if (!host) return 1;
   report.Line(texts::LookingFor(PlainLine(id), run.Shown(*host)));
 
-  std::size_t moved = 0, failed = 0, not_scanned = 0;
-  const auto status = run.WalkAndScan(
-      tail, *host, choice, setup, true,
-      [&](const std::string& path, const FileResult& result, int scanned) {
-        if (result.verdict == Verdict::kNotScanned) {
-          ++not_scanned;
-          report.Line(texts::NotScanned(run.Shown(path), PlainLine(result.detail)));
-          return;
-        }
-        if (result.verdict != Verdict::kInfected || VirusIdFor(result.detail) != id) return;
-        // The very file the servers scanned is the one that is hashed and moved.
-        std::string why;
-        if (const auto number = run.quarantine.Take(path, result.detail, id, why, scanned)) {
-          ++moved;
-          report.Line(texts::Moved(run.Shown(path), *number));
-        } else {
-          ++failed;
-          report.Line(texts::Stays(run.Shown(path), id, PlainLine(why)));
-        }
-      });
+  std::size_t moved = 0, earlier = 0, failed = 0, not_scanned = 0;
+  const BridgeRun::OnResult take = [&](const std::string& path, const FileResult& result,
+                                       int scanned) {
+    if (result.verdict == Verdict::kNotScanned) {
+      ++not_scanned;
+      report.Line(texts::NotScanned(run.Shown(path), PlainLine(result.detail)));
+      return;
+    }
+    if (result.verdict != Verdict::kInfected || VirusIdFor(result.detail) != id) return;
+    // The very file the servers scanned is the one that is hashed and moved.
+    const Taken taken = run.quarantine.Take(path, result.detail, id, scanned);
+    if (taken.earlier) {
+      ++earlier;  // safe already: another Clean Up took it while this one scanned it
+      report.Line(texts::TakenEarlier(run.Shown(path), taken.number));
+    } else if (taken.number != 0) {
+      ++moved;
+      report.Line(texts::Moved(run.Shown(path), taken.number));
+    } else {
+      ++failed;
+      report.Line(texts::Stays(run.Shown(path), id, PlainLine(taken.why)));
+    }
+  };
+  const auto status = run.WalkAndScan(tail, *host, choice, setup, true, take);
   if (status) return *status;
-  if (moved == 0 && failed == 0) {
+  if (moved == 0 && earlier == 0 && failed == 0) {
     // After a break, "nothing found" would claim more than was looked at.
     if (!run.broken_off()) report.Line(texts::NoneFound(PlainLine(id)));
   } else {

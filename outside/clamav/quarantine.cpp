@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "common/config_folder.h"
 #include "common/dos_path.h"
 #include "common/folder_walk.h"
+#include "common/trusted_file.h"
 #include "common/unique_fd.h"
 
 namespace outside {
@@ -30,6 +32,28 @@ constexpr const char* kDataFiles = "DATAFILES";
 constexpr const char* kRestored = "RESTORED";
 // A quarantined or quarantine-bound file: never through a link, never waiting on a FIFO.
 constexpr int kOpenFile = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+// Restored modes keep the permissions only: a record does not say who wrote it, so
+// it never makes a file setuid, setgid or sticky.
+constexpr mode_t kRestoredBits = 0777;
+
+// The name the quarantine gives file `number`: "QUA" and at least five digits.
+std::string NameFor(std::size_t number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "QUA%05zu", number);
+  return text;
+}
+
+// Whether a record's quarantine name is one the quarantine gives: no other name
+// can lead a restore out of the folder.
+bool IsQuarantineName(const std::string& name) {
+  if (name.size() < 8 || name.size() > 22 || name.compare(0, 3, "QUA") != 0) return false;
+  if (!std::all_of(name.begin() + 3, name.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return false;
+  }
+  const std::size_t number = std::strtoull(name.c_str() + 3, nullptr, 10);
+  return number > 0 && NameFor(number) == name;
+}
 
 std::string Now() {
   const time_t now = time(nullptr);
@@ -95,7 +119,9 @@ Moved MoveFile(int fd, int from_dir, const std::string& from, int to_dir, const 
       unlinkat(to_dir, to.c_str(), 0);
       return Moved::kChanged;
     }
-    if (unlinkat(from_dir, from.c_str(), 0) == 0) {
+    // The copy's name is on the disk before the original goes: a power cut in
+    // between leaves the file in one place at least.
+    if (fsync(to_dir) == 0 && unlinkat(from_dir, from.c_str(), 0) == 0) {
       moved = std::move(out);
       return Moved::kYes;
     }
@@ -144,43 +170,89 @@ bool AppendRecord(int records, const std::string& line, off_t& before) {
 
 }  // namespace
 
-Quarantine::Quarantine() {
-  const std::string config = ConfigFolder();
-  folder_ = config + "/" + MatchName(config, "QUARANT");
+Quarantine::Quarantine() : folder_(QuarantineFolder()) {}
+
+Trusted Quarantine::OpenFolder(bool make) const {
+  if (folder_.empty()) return Trusted{UniqueFd(), Distrust::kMissing, 0};
+  Trusted dir = OpenTrustedFolder(folder_, make);
+  struct stat info {};
+  if (dir.fd.valid() && fstat(dir.fd.get(), &info) == 0) identity_ = info;
+  return dir;
 }
 
-bool Quarantine::Holds(const std::string& host_path) const {
-  // Asked for each file of the walk: compared in place, no path built.
-  return host_path.size() > folder_.size() && host_path[folder_.size()] == '/' &&
-         host_path.compare(0, folder_.size(), folder_) == 0;
+std::string Quarantine::Problem(bool make) const {
+  if (folder_.empty()) return kNoDataFolder;
+  const Trusted dir = OpenFolder(make);
+  if (dir.distrust == Distrust::kMissing) return make ? texts::QuarantineUnusable(folder_) : "";
+  if (!dir.fd.valid()) return DistrustText(texts::QuarantineFolder(folder_), dir, true);
+  for (const char* name : {kRecords, kRestored, kAliases, kDataFiles}) {
+    const Trusted file = OpenTrustedFile(dir.fd.get(), name, O_RDONLY);
+    if (file.distrust != Distrust::kNone && file.distrust != Distrust::kMissing) {
+      return DistrustText(folder_ + "/" + name, file, false);
+    }
+  }
+  return {};
 }
 
-int Quarantine::OpenFolder() const {
-  mkdir(folder_.c_str(), 0700);
-  return open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+bool Quarantine::IsFolder(const struct stat& folder) const {
+  // Asked for each folder of the walk: once the folder was seen, no call is made.
+  if (!identity_ && !folder_.empty()) {
+    struct stat info {};
+    if (lstat(folder_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) identity_ = info;
+  }
+  return identity_ && identity_->st_dev == folder.st_dev && identity_->st_ino == folder.st_ino;
 }
 
 std::vector<std::string> Quarantine::ReadLines(const char* name) const {
-  const UniqueFd dir(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!dir.valid()) return {};
-  const UniqueFd file(openat(dir.get(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!file.valid()) return {};
-  return Split(ReadAll(file.get()), '\n');
+  const Trusted dir = OpenFolder(false);
+  if (!dir.fd.valid()) return {};
+  const Trusted file = OpenTrustedFile(dir.fd.get(), name, O_RDONLY);
+  if (!file.fd.valid()) return {};
+  return Split(ReadAll(file.fd.get()), '\n');
 }
 
-bool Quarantine::AppendLine(const char* name, const std::string& line, bool replace) const {
-  const UniqueFd dir(OpenFolder());
-  if (!dir.valid()) return false;
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND);
-  const UniqueFd file(openat(dir.get(), name, flags, 0600));
-  if (!file.valid()) return false;
+bool Quarantine::AppendLine(const char* name, const std::string& line) const {
+  const Trusted dir = OpenFolder(true);
+  if (!dir.fd.valid()) return false;
+  const Trusted file = OpenTrustedFile(dir.fd.get(), name, O_WRONLY | O_APPEND | O_CREAT);
+  if (!file.fd.valid()) return false;
   const std::string text = line + "\n";
-  return write(file.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return write(file.fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
-                                            const std::string& signature, const std::string& id,
-                                            std::string& why, int scanned) {
+bool Quarantine::ReplaceLine(const char* name, const std::string& line) const {
+  const Trusted dir = OpenFolder(true);
+  if (!dir.fd.valid()) return false;
+  // A file in its place that is not trusted stays as it is (Problem() names it).
+  const Distrust old = OpenTrustedFile(dir.fd.get(), name, O_RDONLY).distrust;
+  if (old != Distrust::kNone && old != Distrust::kMissing) return false;
+  // Written whole under a name of this run's own, then renamed into place: a run
+  // cut short leaves the old file, never a part of the new one.
+  const std::string staged = std::string(name) + "." + std::to_string(getpid());
+  unlinkat(dir.fd.get(), staged.c_str(), 0);  // left by a run of the same number
+  const Trusted file = OpenTrustedFile(dir.fd.get(), staged, O_WRONLY | O_CREAT | O_EXCL);
+  const std::string text = line + "\n";
+  const bool whole =
+      file.fd.valid() &&
+      write(file.fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+      fsync(file.fd.get()) == 0 && renameat(dir.fd.get(), staged.c_str(), dir.fd.get(), name) == 0;
+  if (!whole) unlinkat(dir.fd.get(), staged.c_str(), 0);
+  return whole;
+}
+
+std::optional<std::size_t> Quarantine::RecordOf(const std::string& host_path,
+                                                const std::string& sha) const {
+  const auto records = Records();
+  for (std::size_t n = records.size(); n > 0; --n) {
+    const QuarantineRecord& r = records[n - 1];
+    if (!r.restored && !r.name.empty() && r.original == host_path && r.sha256 == sha) return n;
+  }
+  return std::nullopt;
+}
+
+Taken Quarantine::Take(const std::string& host_path, const std::string& signature,
+                       const std::string& id, int scanned) {
+  Taken taken;
   // The file is reached from the root without following a link, and it is this
   // very file, opened once, that is hashed, recorded, moved and made read-only.
   std::string base;
@@ -190,35 +262,50 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
                                         : openat(from_dir.get(), base.c_str(), kOpenFile));
   struct stat info {};
   if (!file.valid() || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = texts::kNoPlainFile;
-    return std::nullopt;
+    taken.why = texts::kNoPlainFile;
+    return taken;
   }
   const auto sha = DescriptorSha256Hex(file.get());
   if (!sha) {
-    why = texts::kCannotRead;
-    return std::nullopt;
+    taken.why = texts::kCannotRead;
+    return taken;
   }
-  const UniqueFd dir(OpenFolder());
-  const UniqueFd records(
-      dir.valid()
-          ? openat(dir.get(), kRecords, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
-          : -1);
+  const Trusted dir = OpenFolder(true);
+  if (!dir.fd.valid()) {
+    taken.why = dir.distrust == Distrust::kMissing
+                    ? texts::QuarantineUnusable(folder_)
+                    : DistrustText(texts::QuarantineFolder(folder_), dir, true);
+    return taken;
+  }
+  const Trusted records = OpenTrustedFile(dir.fd.get(), kRecords, O_RDWR | O_APPEND | O_CREAT);
+  if (!records.fd.valid()) {
+    taken.why = DistrustText(folder_ + "/" + kRecords, records, false);
+    return taken;
+  }
   // One disinfector at a time numbers and writes records.
-  if (!records.valid() || flock(records.get(), LOCK_EX) != 0) {
-    why = texts::QuarantineUnusable(folder_);
-    return std::nullopt;
+  if (flock(records.fd.get(), LOCK_EX) != 0) {
+    taken.why = texts::QuarantineUnusable(folder_);
+    return taken;
   }
-  const std::size_t number = RecordLines(ReadAll(records.get())).size() + 1;
+  // Another Clean Up of the same file may have taken it while this one waited.
+  if (!StillThere(from_dir.get(), base, file.get())) {
+    if (const auto number = RecordOf(host_path, *sha)) {
+      taken.number = *number;
+      taken.earlier = true;
+    } else {
+      taken.why = texts::kChangedWhileMoved;
+    }
+    return taken;
+  }
+  const std::size_t number = RecordLines(ReadAll(records.fd.get())).size() + 1;
   std::string name;
   for (std::size_t n = number;; ++n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "QUA%05zu", n);
-    name = text;
-    struct stat taken {};
-    if (fstatat(dir.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0) break;
+    name = NameFor(n);
+    struct stat occupied {};
+    if (fstatat(dir.fd.get(), name.c_str(), &occupied, AT_SYMLINK_NOFOLLOW) != 0) break;
     if (n > number + 1000) {
-      why = texts::kNoFreeName;
-      return std::nullopt;
+      taken.why = texts::kNoFreeName;
+      return taken;
     }
   }
   std::ostringstream record;
@@ -228,25 +315,26 @@ std::optional<std::size_t> Quarantine::Take(const std::string& host_path,
   // The record first: a file is never in quarantine without one. Should the move
   // fail, the record goes again.
   off_t before = 0;
-  if (!AppendRecord(records.get(), record.str(), before)) {
-    why = texts::kNoRecord;
-    return std::nullopt;
+  if (!AppendRecord(records.fd.get(), record.str(), before)) {
+    taken.why = texts::kNoRecord;
+    return taken;
   }
   UniqueFd moved;
-  switch (MoveFile(file.get(), from_dir.get(), base, dir.get(), name, moved)) {
+  switch (MoveFile(file.get(), from_dir.get(), base, dir.fd.get(), name, moved)) {
     case Moved::kYes:
       break;
     case Moved::kChanged:
-      VoidRecord(records.get(), before);
-      why = texts::kChangedWhileMoved;
-      return std::nullopt;
+      VoidRecord(records.fd.get(), before);
+      taken.why = texts::kChangedWhileMoved;
+      return taken;
     case Moved::kNo:
-      VoidRecord(records.get(), before);
-      why = texts::kCannotMove;
-      return std::nullopt;
+      VoidRecord(records.fd.get(), before);
+      taken.why = texts::kCannotMove;
+      return taken;
   }
   fchmod(moved.get(), 0400);
-  return number;
+  taken.number = number;
+  return taken;
 }
 
 std::vector<QuarantineRecord> Quarantine::Records() const {
@@ -258,7 +346,7 @@ std::vector<QuarantineRecord> Quarantine::Records() const {
     if (f.size() == 8) {
       r.time = f[0];
       r.original = Unescape(f[1]).value_or("");
-      r.name = f[2];
+      if (IsQuarantineName(f[2])) r.name = f[2];
       r.signature = Unescape(f[3]).value_or("");
       r.id = f[4];
       r.size = std::strtoull(f[5].c_str(), nullptr, 10);
@@ -277,8 +365,8 @@ std::string Quarantine::Restore(std::size_t number) {
   if (number < 1 || number > records.size()) return texts::NoSuchRecord(number);
   const QuarantineRecord& r = records[number - 1];
   if (r.name.empty() || r.original.empty()) return texts::Damaged(number);
-  const UniqueFd dir(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  const UniqueFd held(dir.valid() ? openat(dir.get(), r.name.c_str(), kOpenFile) : -1);
+  const Trusted dir = OpenFolder(false);
+  const UniqueFd held(dir.fd.valid() ? openat(dir.fd.get(), r.name.c_str(), kOpenFile) : -1);
   struct stat info {};
   if (!held.valid() || fstat(held.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return texts::Gone(number);
@@ -293,7 +381,7 @@ std::string Quarantine::Restore(std::size_t number) {
     return texts::WayBackBlocked(r.original);
   }
   UniqueFd moved;
-  switch (MoveFile(held.get(), dir.get(), r.name, to_dir.get(), base, moved)) {
+  switch (MoveFile(held.get(), dir.fd.get(), r.name, to_dir.get(), base, moved)) {
     case Moved::kYes:
       break;
     case Moved::kChanged:
@@ -301,7 +389,7 @@ std::string Quarantine::Restore(std::size_t number) {
     case Moved::kNo:
       return errno == EEXIST ? texts::Occupied(r.original) : texts::CannotWrite(r.original);
   }
-  fchmod(moved.get(), r.mode);
+  fchmod(moved.get(), r.mode & kRestoredBits);
   AppendLine(kRestored, std::to_string(number));
   return {};
 }
@@ -326,7 +414,7 @@ void Quarantine::RememberDataFiles(const std::vector<std::string>& files) {
   std::string line;
   for (const auto& file : files) line += (line.empty() ? "" : "\t") + Escape(file);
   if (files.empty() && ReadLines(kDataFiles).empty()) return;
-  AppendLine(kDataFiles, line, true);
+  ReplaceLine(kDataFiles, line);
 }
 
 std::vector<std::string> Quarantine::DataFiles() const {

@@ -13,13 +13,27 @@
 
 namespace outside {
 
+namespace {
+
+// A quarantine someone else could write is neither listed nor restored from.
+bool Refused(const Quarantine& quarantine) {
+  const std::string why = quarantine.Problem();
+  if (why.empty()) return false;
+  std::fprintf(stderr, "korvane-clamav: %s\n", texts::QuarantineRefused(PlainLine(why)).c_str());
+  return true;
+}
+
+}  // namespace
+
 int ListQuarantine() {
   const Quarantine quarantine;
+  if (Refused(quarantine)) return 1;
   const auto records = quarantine.Records();
-  if (records.empty()) Report::Say(texts::EmptyQuarantine(quarantine.folder()));
+  if (records.empty()) Report::Say(texts::EmptyQuarantine(PlainLine(quarantine.folder())));
   for (std::size_t i = 0; i < records.size(); ++i) {
+    // Every field as the path is shown: a record's bytes never reach the terminal raw.
     const QuarantineRecord& r = records[i];
-    Report::Say(std::to_string(i + 1) + "  " + r.time + "  [" + r.id + "]  " +
+    Report::Say(std::to_string(i + 1) + "  " + PlainLine(r.time) + "  [" + PlainLine(r.id) + "]  " +
                 PlainLine(r.original) + (r.restored ? texts::kRestoredMark : ""));
   }
   return 0;
@@ -36,6 +50,7 @@ int RestoreFromQuarantine(const std::string& number_text) {
   }
   const std::size_t number = std::stoul(number_text);
   Quarantine quarantine;
+  if (Refused(quarantine)) return 1;
   const auto records = quarantine.Records();
   const std::string why = quarantine.Restore(number);
   if (!why.empty()) {

@@ -35,6 +35,10 @@ int Scan(const CommandTail& tail) {
   FileChoice choice;
   choice.subfolders = tail.Has("SUB");
   choice.all_files = tail.Has("A");
+  // The scan goes on without a quarantine it cannot trust; Clean Up will not.
+  if (const std::string why = run.quarantine.Problem(); !why.empty()) {
+    report.Line(texts::QuarantineRefused(PlainLine(why)));
+  }
   const auto host = run.Target(tail);
   if (!host) return 1;
   run.quarantine.RememberDataFiles(setup.data_files);

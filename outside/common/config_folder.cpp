@@ -4,24 +4,32 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "common/dos_path.h"
 
 namespace outside {
 namespace {
 
-bool HoldsConfigFile(const std::string& folder) {
+constexpr const char* kQuarantineName = "QUARANT";
+
+// KORVANE.CFG in `folder` (any case), when it is a regular file: its status.
+std::optional<struct stat> ConfigFileIn(const std::string& folder) {
   struct stat info {};
   const std::string path = folder + "/" + MatchName(folder, "KORVANE.CFG");
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info;
+  return std::nullopt;
 }
 
-}  // namespace
+struct Found {
+  std::string folder;
+  std::optional<struct stat> file;  // none: no configuration file anywhere
+};
 
-std::string ConfigFolder() {
+Found FindConfig() {
   char buffer[4096];
   const std::string current = getcwd(buffer, sizeof buffer) ? buffer : ".";
-  if (HoldsConfigFile(current)) return current;
+  if (const auto file = ConfigFileIn(current)) return {current, file};
   if (const char* path = std::getenv("PATH")) {
     const std::string list = path;
     std::size_t start = 0;
@@ -29,11 +37,39 @@ std::string ConfigFolder() {
       std::size_t end = list.find(':', start);
       if (end == std::string::npos) end = list.size();
       const std::string folder = list.substr(start, end - start);
-      if (!folder.empty() && HoldsConfigFile(folder)) return folder;
+      if (!folder.empty()) {
+        if (const auto file = ConfigFileIn(folder)) return {folder, file};
+      }
       start = end + 1;
     }
   }
-  return current;
+  return {current, std::nullopt};
+}
+
+// $XDG_DATA_HOME/korvane, else ~/.local/share/korvane, as the shell makes it.
+std::string DataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    return std::string(data) + "/korvane";
+  }
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    return std::string(home) + "/.local/share/korvane";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ConfigFolder() {
+  return FindConfig().folder;
+}
+
+std::string QuarantineFolder() {
+  const Found config = FindConfig();
+  if (config.file && config.file->st_uid != geteuid()) {
+    const std::string data = DataFolder();
+    return data.empty() ? data : data + "/" + MatchName(data, kQuarantineName);
+  }
+  return config.folder + "/" + MatchName(config.folder, kQuarantineName);
 }
 
 }  // namespace outside

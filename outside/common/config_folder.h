@@ -1,6 +1,6 @@
 #pragma once
-// Where the shell's configuration file is, as the shell finds it: the disinfectors
-// keep their quarantine beside it.
+// Where the shell's configuration file is, as the shell finds it, and where the
+// disinfectors keep their quarantine: beside that file when it is the user's own.
 
 #include <string>
 
@@ -10,5 +10,16 @@ namespace outside {
 // programs in its own current folder), else the first folder along PATH that
 // holds it; the current folder when it is nowhere.
 std::string ConfigFolder();
+
+// The quarantine folder: QUARANT beside KORVANE.CFG (or in the current folder when
+// there is none) when that file is the user's own. A configuration owned by root or
+// another user is shared, and a folder beside it would be shared too: each user's
+// quarantine is then QUARANT in the user's data folder, $XDG_DATA_HOME/korvane
+// (~/.local/share/korvane). Empty when the user has no data folder (no HOME).
+std::string QuarantineFolder();
+
+// Why QuarantineFolder() is empty.
+inline constexpr const char* kNoDataFolder =
+    "KORVANE.CFG is shared and there is no data folder for a quarantine of your own: set HOME";
 
 }  // namespace outside

@@ -56,6 +56,7 @@ class Walker {
 
   void Folder(const std::string& path, UniqueFd folder) {
     if (Stopped()) return;
+    if (LeftOut(folder.get())) return;
     const int listing = dup(folder.get());
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -115,6 +116,11 @@ class Walker {
     }
   }
 
+  bool LeftOut(int folder) const {
+    struct stat info {};
+    return choice_.leave_out && fstat(folder, &info) == 0 && choice_.leave_out(info);
+  }
+
  private:
   const FileChoice& choice_;
   const std::function<void(const WalkEntry&)>& visit_;
@@ -142,11 +148,12 @@ bool IsProgramFile(const std::string& name, const std::vector<std::string>& extr
 int WalkFiles(const std::string& root, const FileChoice& choice,
               const std::function<void(const WalkEntry&)>& visit) {
   UniqueFd opened;
+  UniqueFd parent;
   if (choice.root_links || root == "/") {
     opened = UniqueFd(open(root.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   } else {
     std::string name;
-    const UniqueFd parent = OpenParentNoFollow(root, name);
+    parent = OpenParentNoFollow(root, name);
     if (parent.valid()) opened = UniqueFd(openat(parent.get(), name.c_str(), kFileFlags));
   }
   struct stat info {};
@@ -166,7 +173,11 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
   if (S_ISDIR(info.st_mode)) {
     walker.Folder(root, std::move(opened));
   } else if (S_ISREG(info.st_mode)) {
-    walker.File(root, std::move(opened));
+    if (!parent.valid() && choice.leave_out) {
+      parent =
+          UniqueFd(open(root.substr(0, root.rfind('/') + 1).append(".").c_str(), kFolderFlags));
+    }
+    if (!walker.LeftOut(parent.get())) walker.File(root, std::move(opened));
   }
   return 0;
 }

@@ -26,6 +26,10 @@ struct FileChoice {
   std::function<void(std::size_t)> after_folder;
   // Asked before each entry: true ends the walk there (a break).
   std::function<bool()> stop;
+  // Whether a folder (given its status) is left out with all below it; a root file
+  // is left out with the folder that holds it. Told by device and inode, not by its
+  // path, since a link may lead to it under another name.
+  std::function<bool(const struct stat&)> leave_out;
 };
 
 // Why an entry of the walk cannot be looked at.

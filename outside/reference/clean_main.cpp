@@ -1,7 +1,7 @@
 // korvane-clean: the reference disinfector the demo installs as CLEAN.EXE. It
 // "cleans" the standard antivirus test string by moving each file that holds it
-// into the quarantine folder QUARANT beside the configuration file. It never
-// deletes anything.
+// into the quarantine folder QUARANT beside the configuration file (in the user's
+// data folder when that file is shared). It never deletes anything.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,10 @@
 #include "common/safe_name.h"
 #include "common/tail.h"
 #include "common/test_string.h"
+#include "common/trusted_file.h"
 
 namespace outside {
 namespace {
-
-constexpr const char* kQuarantineName = "QUARANT";
 
 bool CopyFile(const std::string& from, int folder, const std::string& to) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -45,19 +45,12 @@ bool CopyFile(const std::string& from, int folder, const std::string& to) {
       break;
     }
   }
-  ok = fsync(out) == 0 && ok;
+  // The copy and its name are on the disk before the original goes.
+  ok = fsync(out) == 0 && fsync(folder) == 0 && ok;
   close(in);
   ok = close(out) == 0 && ok;
   if (!ok) unlinkat(folder, to.c_str(), 0);
   return ok;
-}
-
-// The quarantine folder, opened so that nothing put in place of it later is
-// followed: created (mode 0700) when it is not there; -1 when it is anything but
-// a folder of its own, a symbolic link included.
-int OpenQuarantine(const std::string& quarantine) {
-  if (mkdir(quarantine.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-  return open(quarantine.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // Moves `file` into the quarantine folder under its own name, or with ".1", ".2",
@@ -128,23 +121,33 @@ int Clean(const CommandTail& tail) {
   choice.subfolders = true;
   choice.all_files = tail.Has("A");
   if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
+  const std::string quarantine = QuarantineFolder();
+  // The quarantine is told apart by device and inode: a link may lead to it.
+  struct stat quarantine_info {};
+  const bool quarantine_there =
+      !quarantine.empty() && lstat(quarantine.c_str(), &quarantine_info) == 0;
+  choice.leave_out = [&](const struct stat& folder) {
+    return quarantine_there && folder.st_dev == quarantine_info.st_dev &&
+           folder.st_ino == quarantine_info.st_ino;
+  };
   const auto files = FilesToCheck(*host, choice);
   if (!files) {
     report.Line(tail.target + " does not exist.");
     return 1;
   }
+  struct stat holder {};
+  if (files->empty() && S_ISREG(named.st_mode) &&
+      stat((host->substr(0, host->rfind('/') + 1) + ".").c_str(), &holder) == 0 &&
+      choice.leave_out(holder)) {
+    report.Line(PrintableDosPath(drives, *host) + " is already in quarantine.");
+    return 0;
+  }
   report.Line("Looking for " + tail.virus_id + " in " + PrintableDosPath(drives, *host));
 
-  const std::string config = ConfigFolder();
-  const std::string quarantine = config + "/" + MatchName(config, kQuarantineName);
   int moved = 0, failed = 0;
-  int quarantine_folder = -1;
+  std::optional<Trusted> quarantine_folder;
   for (const auto& file : *files) {
     const std::string dos = PrintableDosPath(drives, file);
-    if (file.compare(0, quarantine.size() + 1, quarantine + "/") == 0) {
-      if (files->size() == 1) report.Line(dos + " is already in quarantine.");
-      continue;
-    }
     // The file is looked at again, whatever the scanner said, and it must still be
     // the file looked at when it is moved.
     struct stat before {};
@@ -154,10 +157,17 @@ int Clean(const CommandTail& tail) {
       if (files->size() == 1) report.Line(dos + " does not hold " + tail.virus_id + ".");
       continue;
     }
-    if (quarantine_folder < 0) quarantine_folder = OpenQuarantine(quarantine);
-    if (quarantine_folder < 0) {
-      report.Line("The quarantine folder " + PrintableDosPath(drives, quarantine) +
-                  " is not a folder of its own (a link?); " + dos + " was not moved.");
+    // Only a folder of the user's own that no one else can write in.
+    if (!quarantine_folder && !quarantine.empty()) {
+      quarantine_folder = OpenTrustedFolder(quarantine, true);
+    }
+    if (!quarantine_folder || !quarantine_folder->fd.valid()) {
+      const std::string why =
+          quarantine_folder
+              ? DistrustText("the quarantine folder " + PrintableDosPath(drives, quarantine),
+                             *quarantine_folder, true)
+              : kNoDataFolder;
+      report.Line(dos + " was not moved: " + why + ".");
       ++failed;
       continue;
     }
@@ -166,7 +176,8 @@ int Clean(const CommandTail& tail) {
                       now.st_ino == before.st_ino && now.st_size == before.st_size &&
                       now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
                       now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-    const std::string name = same ? MoveToQuarantine(file, quarantine_folder) : std::string();
+    const std::string name =
+        same ? MoveToQuarantine(file, quarantine_folder->fd.get()) : std::string();
     const std::string to = quarantine + "/" + name;
     if (name.empty()) {
       ++failed;
@@ -176,7 +187,6 @@ int Clean(const CommandTail& tail) {
     ++moved;
     report.Line(dos + " moved to " + PrintableDosPath(drives, to));
   }
-  if (quarantine_folder >= 0) close(quarantine_folder);
   if (moved == 0 && failed == 0) {
     report.Line("No file holding " + tail.virus_id + " was found; nothing was changed.");
   } else {

@@ -91,11 +91,31 @@ TEST_F(ClamAVBridge, ARecordThatCannotBeWrittenLeavesTheFileWhereItWasAndTheReco
             std::string::npos);
 }
 
+TEST_F(ClamAVBridge, TheLastScansDataFilesAreReplacedWholeOrNotAtAll) {
+  WriteFile(dir_ / "KORVANE.CFG", "");
+  WriteFile(drive_ / "GAME.COM", TestString());
+  ASSERT_EQ(Bridge("SCAN.EXE", {"A:", "/EXT", "C:\\SIGS.NDB"}).exit_code, 1);
+  const std::string kept = ReadFile(dir_ / "QUARANT/DATAFILES");
+  ASSERT_NE(kept.find("SIGS.NDB"), std::string::npos);
+
+  // The next scan's data file has a name longer than any file may now grow: the
+  // list of the last scan stays whole, and nothing is left beside it.
+  const std::string folder(200, 'D');
+  fs::create_directory(dir_ / folder);
+  fs::copy_file(dir_ / "SIGS.NDB", dir_ / (folder + "/SIGS.NDB"));
+  const ProcessResult r = BridgeVia(FileSizeLimit(kept.size() + 50), "SCAN.EXE",
+                                    {"A:", "/EXT", "C:\\" + folder + "\\SIGS.NDB"});
+  EXPECT_EQ(ReadFile(dir_ / "QUARANT/DATAFILES"), kept) << r.out << r.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "QUARANT"), fs::directory_iterator()), 1);
+}
+
 TEST_F(ClamAVBridge, AFileThatCannotBeMovedStaysWithoutARecord) {
   const auto as_user = AsOrdinaryUser();
   if (!as_user || as_user->empty()) GTEST_SKIP() << "needs root to give the file away";
-  // The ordinary user may read the file but not take it out of its folder.
+  // The ordinary user may read the file but not take it out of its folder. The
+  // configuration is that user's own, so the quarantine is beside it.
   WriteFile(dir_ / "KORVANE.CFG", "");
+  ASSERT_EQ(chown((dir_ / "KORVANE.CFG").c_str(), 65534, 65534), 0);
   fs::create_directories(drive_ / "FIXED");
   WriteFile(drive_ / "FIXED/STUCK.COM", TestString());
   fs::permissions(drive_ / "FIXED/STUCK.COM", fs::perms::owner_read | fs::perms::others_read);

@@ -2,6 +2,8 @@
 // the command tail, drives mapped through KORVANE_DRIVES.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -194,6 +196,41 @@ TEST_F(OutsideProgramsTest, QuarantineIsAFolderOfItsOwnOnly) {
   EXPECT_EQ(r.out.find("moved to C:"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(drive_ / "full.exe"));
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+TEST_F(OutsideProgramsTest, QuarantineOthersCouldWriteIsRefusedAndASharedOneIsTheUsersOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  WriteFile(drive_ / "korvane.cfg", "");
+  TempDir data;
+  const std::string quarantine = drive_ / "QUARANT";
+  const struct {
+    const char* name;
+    bool shared_config;  // korvane.cfg belongs to another user
+    mode_t folder_mode;  // 0: no QUARANT beside it
+    uid_t folder_owner;
+    std::string says;
+  } cases[] = {
+      {"a folder of another user", false, 0700, 65534,
+       "C:\\ROOT.COM was not moved: the quarantine folder C:\\QUARANT belongs to another user"},
+      {"a folder of mode 0777", false, 0777, 0,
+       "C:\\ROOT.COM was not moved: the quarantine folder C:\\QUARANT can be written by other "
+       "users"},
+      {"a shared configuration", true, 0777, 65534, "1 file moved to quarantine."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(quarantine);
+    fs::create_directory(quarantine);
+    ASSERT_EQ(chmod(quarantine.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(chown(quarantine.c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(chown((drive_ / "korvane.cfg").c_str(), c.shared_config ? 65534 : 0, 0), 0);
+    const ProcessResult r =
+        Run("korvane-clean", {"C:\\ROOT.COM", "[EICAR]"}, {"XDG_DATA_HOME=" + data.path()});
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(quarantine));
+    EXPECT_EQ(fs::exists(drive_ / "ROOT.COM"), !c.shared_config);
+    EXPECT_EQ(fs::exists(data / "korvane/QUARANT/ROOT.COM"), c.shared_config);
+  }
 }
 
 TEST_F(OutsideProgramsTest, TestProgramTakesSettingsForItsNameAndItsRun) {
