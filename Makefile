@@ -93,11 +93,12 @@ fuzz: deps
 	done
 
 # A .deb of the release build in build/release (dpkg-shlibdeps finds its Depends),
-# removed again when lintian finds an error in it. MAINTAINER="Name <address>" names
+# removed again when lintian finds an error in it. Only what the package holds is
+# built (cmake/install.cmake: korvane_installed), not the tests and benchmarks. MAINTAINER="Name <address>" names
 # the package's maintainer (kept in the build folder for later packages).
 package: deps
 	cmake --preset release $(if $(MAINTAINER),"-DKORVANE_MAINTAINER=$(MAINTAINER)") >/dev/null
-	cmake --build --preset release
+	cmake --build --preset release --target korvane_installed
 	cd build/release && rm -f korvane_*.deb && cpack -G DEB
 	@lintian --fail-on error build/release/korvane_*.deb || \
 	  { rm -f build/release/korvane_*.deb; echo "make package: lintian found errors; no package"; exit 1; }

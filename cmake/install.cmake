@@ -3,10 +3,14 @@
 # libexec/korvane, manual pages, a desktop entry with its icon, and a .deb by CPack.
 include(GNUInstallDirs)
 
+# The targets whose files are installed: `make package` builds only these
+# (korvane_installed), not the tests and the benchmarks.
+set(KORVANE_INSTALLED_TARGETS korvane-clamav korvane-scan korvane-clean korvane_docs korvane_icon)
 foreach(program korvane korvane-update)
   if(TARGET ${program})
     target_compile_definitions(${program} PRIVATE KORVANE_VERSION="${PROJECT_VERSION}")
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND KORVANE_INSTALLED_TARGETS ${program})
   endif()
 endforeach()
 
@@ -90,6 +94,8 @@ install(FILES "${CMAKE_BINARY_DIR}/korvane.svg"
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})  # the licence is in copyright
 install(FILES dist/korvane-scan.service dist/korvane-scan.timer dist/korvane-scan-failed.service
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+add_custom_target(korvane_installed)
+add_dependencies(korvane_installed ${KORVANE_INSTALLED_TARGETS})
 
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR "The Korvane developers")

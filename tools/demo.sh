@@ -39,7 +39,7 @@ fi
 echo "No display: scanning drive A: unattended."
 cat > "$demo/unattended.keys" <<'KEYS'
 # Yes to "VIRUS DETECTED! Execute Clean Up sequence?"; then the script has run
-# out and the shell ends, printing the output window's last lines.
+# out and the shell ends. Every line of the run is printed as it comes.
 key y
 KEYS
 status=0

@@ -18,7 +18,9 @@ namespace {
 // The shell's own parameter for users; the service switches stay unlisted.
 constexpr const char* kProgramParameters =
     "program parameters:\n"
-    "  /AUTO=drives[,QUIT]   scan the drives (such as /AUTO=AC) at start-up; QUIT ends then\n";
+    "  /AUTO=drives[,QUIT]   scan the drives (such as /AUTO=AC) at start-up; QUIT ends then\n"
+    "the environment variables it reads, and those of the ClamAV bridge: korvane(1),\n"
+    "section ENVIRONMENT\n";
 
 int RunShell(int argc, char** argv) {
   const auto parsed = pc::ParseHostOptions(argc, argv);

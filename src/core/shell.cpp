@@ -9,6 +9,7 @@
 #include "core/dos_shell.h"
 #include "core/master_value.h"
 #include "core/unattended_scan.h"
+#include "pc/cp437.h"
 #include "scan/program_setup_dialog.h"
 
 namespace korvane {
@@ -74,11 +75,11 @@ int Shell::Run() {
     }
   }
   ExitSteps.Run();
-  // A scan's result stays readable where the screen goes away at the end, and an
-  // unattended run leaves it for the log of whoever started it.
+  // A scan's result stays readable where the screen goes away at the end; an
+  // unattended run has handed every line on as it came.
   machine.KeepAfterEnd(capture.ScreenText());
+  capture.FinishWholeLines();
   const bool unattended = !core.AutoDrives.empty();
-  if (unattended) machine.ReportUnattendedResult(capture.ScreenText());
   if (failure_reported_) return 1;
   if (!unattended) return 0;
   if (capture.InfectedSeen()) return kExitInfectedSeen;
@@ -109,6 +110,12 @@ void Shell::Startup() {
     config.StartNotes.push_back(std::move(note));
   }
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
+  // An unattended run leaves every line of output, whole, for the log of whoever
+  // started it (the window keeps only the last rows, each cut at its width).
+  if (!core.AutoDrives.empty()) {
+    capture.KeepWholeLines(
+        [this](std::string_view line) { machine.ReportUnattendedLine(pc::Cp437ToUtf8(line)); });
+  }
   // 9. The start-up screen, 10. the menu's hot keys.
   menu.StartupScreen();
   menu.TakeHotKeys();

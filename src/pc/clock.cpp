@@ -46,12 +46,18 @@ Clock::Clock() : origin_(SteadyMillis()) {}
 
 Clock::Clock(const DateTime& start) : virtual_(true), start_(start) {}
 
+Clock Clock::VirtualWithRealDate() {
+  Clock clock;
+  clock.virtual_ = true;
+  return clock;
+}
+
 Millis Clock::Now() const {
   return virtual_ ? elapsed_ : SteadyMillis() - origin_;
 }
 
 DateTime Clock::Read() const {
-  if (!virtual_) {
+  if (!start_) {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
@@ -69,10 +75,11 @@ DateTime Clock::Read() const {
     d.hundredths = static_cast<std::uint8_t>(ms / 10);
     return d;
   }
-  const std::int64_t start_ms = (DaysFromCivil(start_.year, start_.month, start_.day) * 86400 +
-                                 start_.hour * 3600 + start_.minute * 60 + start_.second) *
+  const DateTime& start = *start_;
+  const std::int64_t start_ms = (DaysFromCivil(start.year, start.month, start.day) * 86400 +
+                                 start.hour * 3600 + start.minute * 60 + start.second) *
                                     1000 +
-                                start_.hundredths * 10;
+                                start.hundredths * 10;
   const std::int64_t now_ms = start_ms + elapsed_;
   const std::int64_t days = now_ms >= 0 ? now_ms / 86400000 : (now_ms - 86399999) / 86400000;
   const std::int64_t in_day = now_ms - days * 86400000;

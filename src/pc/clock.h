@@ -1,6 +1,8 @@
 #pragma once
-// The PC's clock: the real local time, or a virtual clock that starts at a given
-// moment and moves only when the program waits (headless runs).
+// The PC's clock: the real local time, or a virtual clock that moves only when the
+// program waits (headless runs), so that delays cost no real time. A virtual clock
+// reads the machine's real date and time of day, unless it was given a start: then
+// the date too is virtual, so that runs repeat.
 
 #include <cstdint>
 #include <optional>
@@ -26,13 +28,15 @@ class Clock {
  public:
   // Real time of this machine.
   Clock();
-  // Virtual time starting at `start`.
+  // Virtual time starting at `start`, the date included.
   explicit Clock(const DateTime& start);
+  // Virtual time that reads the machine's real date and time of day.
+  static Clock VirtualWithRealDate();
 
   bool IsVirtual() const { return virtual_; }
   // Monotonic milliseconds (virtual: since the start).
   Millis Now() const;
-  // Date and time of day as DOS reports them.
+  // Date and time of day as DOS reports them: the real ones, unless a start was given.
   DateTime Read() const;
   // Virtual clocks only: time passes.
   void Advance(Millis ms);
@@ -42,7 +46,7 @@ class Clock {
 
  private:
   bool virtual_ = false;
-  DateTime start_{};
+  std::optional<DateTime> start_;  // the virtual date's start
   Millis elapsed_ = 0;
   Millis origin_ = 0;
 };

@@ -80,10 +80,11 @@ class Host {
   // goes away at the end shows them on the screen that comes back.
   virtual void KeepAfterEnd(std::vector<std::string> /*lines*/) {}
 
-  // The result of an unattended run (the output window's last lines, UTF-8) at
-  // its end. A host without a screen prints it, so that the log of a timer's
-  // service holds what was found; the others show it as KeepAfterEnd does.
-  virtual void ReportUnattendedResult(std::vector<std::string> /*lines*/) {}
+  // A line (UTF-8) of an unattended run's output, whole, as the program printed
+  // it. A host without a screen prints each at once, so that the log of a timer's
+  // service holds every finding; the others keep the screen's last lines at the
+  // end (KeepAfterEnd).
+  virtual void ReportUnattendedLine(std::string_view /*line*/) {}
 
   // The host ended an outside program that the run was waiting for (a script's
   // quiet limit): the run did not do all it was given, and its exit status says so.

@@ -61,10 +61,8 @@ class Machine {
   std::vector<std::string> ScreenText() const;
   // Lines (UTF-8) left for the user once the program's screen is gone.
   void KeepAfterEnd(std::vector<std::string> lines) { host_.KeepAfterEnd(std::move(lines)); }
-  // The result of an unattended run (UTF-8 lines) for the log of whoever started it.
-  void ReportUnattendedResult(std::vector<std::string> lines) {
-    host_.ReportUnattendedResult(std::move(lines));
-  }
+  // A line (UTF-8) of an unattended run's output for the log of whoever started it.
+  void ReportUnattendedLine(std::string_view line) { host_.ReportUnattendedLine(line); }
 
   // A delay: time passes (virtual in headless runs); the host stays alive meanwhile.
   // `tick`, when given, runs each time the host hands control back.

@@ -109,6 +109,7 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
   if (!capturing_) {
     capturing_ = true;
     saved_handler_ = machine_.SetConsoleHandler([this](std::string_view bytes) {
+      if (whole_lines_) whole_lines_->Feed(bytes);
       ConsoleBytes(bytes);
       machine_.video().NotePendingDrawing();
     });
@@ -121,6 +122,7 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
 void Capture::StopCapture() {
   FlushOutput();
   RestoreConsole();
+  if (whole_lines_) whole_lines_->CutAtCursor();
   Text& line = TextOf(row_);
   std::fill(line.begin() + (column_ - 1), line.end(), ' ');
   if (view_) {

@@ -5,10 +5,12 @@
 // examined: a scanner's reports of infected objects become entries of the
 // clean-up queue, and a line holding "^C" marks a program that was broken off.
 // The lines and the cursor live as long as the shell: each program's output
-// continues where the one before it ended.
+// continues where the one before it ended. An unattended run also hands every
+// line on whole (see WholeLines).
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "pc/machine.h"
 #include "scan/clean_up_queue.h"
 #include "scan/plain_lines.h"
+#include "scan/whole_lines.h"
 
 namespace korvane {
 
@@ -47,6 +50,13 @@ class Capture {
 
   // Where the window is drawn; null: nowhere (the lines are still kept).
   void SetView(OutputView* view) { view_ = view; }
+  // From now on every line the programs print also goes to `sink`, whole; the
+  // window stays as it is.
+  void KeepWholeLines(WholeLines::LineSink sink) { whole_lines_.emplace(std::move(sink)); }
+  // The run's end: the last line, when it was not ended.
+  void FinishWholeLines() {
+    if (whole_lines_) whole_lines_->Finish();
+  }
 
   // Right before a program runs: `watch` examines completed lines for reports
   // (a scan; it also empties the queue), `drive` is the first two characters of
@@ -126,6 +136,7 @@ class Capture {
   std::uint32_t dirty_rows_ = 0;
   int drawn_row_ = 1;
   CleanUpQueue queue_;
+  std::optional<WholeLines> whole_lines_;
 
   bool capturing_ = false;
   pc::Machine::ConsoleHandler saved_handler_;

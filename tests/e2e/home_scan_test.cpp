@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -110,10 +111,22 @@ TEST_F(HomeScan, F1FindsAndQuarantinesEveryInfectedFileOfTheHome) {
   EXPECT_EQ(report.find("Scanning B:"), std::string::npos) << report;
 }
 
+// The report header's two lines for the machine's local time now.
+std::string ReportHeaderNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "Report Date : %m/%d/%Y\r\n       Time : %I:%M%p\r\n", &local);
+  return text;
+}
+
 TEST_F(HomeScan, TheTimersCommandLineReportsBothFilesCleansNothingAndFails) {
   const std::vector<std::string> args = TimerArguments();
   ASSERT_EQ(args, (std::vector<std::string>{"--headless", "--data-home", "/AUTO=A,QUIT"}));
+  const std::string before = ReportHeaderNow();
   const ProcessResult r = Shell("", args);
+  const std::string after = ReportHeaderNow();
   EXPECT_EQ(r.exit_code, 4) << r.err;
   // The journal of the service gets the scan's result.
   EXPECT_NE(r.out.find("A:\\notes.txt  infected"), std::string::npos) << r.out;
@@ -121,7 +134,10 @@ TEST_F(HomeScan, TheTimersCommandLineReportsBothFilesCleansNothingAndFails) {
   EXPECT_TRUE(fs::exists(root_ / "home/notes.txt"));
   EXPECT_TRUE(fs::exists(root_ / "home/Downloads/old/invoice.pdf"));
   EXPECT_FALSE(fs::exists(Data("QUARANT")));
-  EXPECT_NE(ReadFile(Data("SCAN.REP")).find("invoice.pdf  infected"), std::string::npos);
+  // Dated with the machine's own date and time (the run may cross a minute, or midnight).
+  const std::string report = ReadFile(Data("SCAN.REP"));
+  EXPECT_NE(report.find("invoice.pdf  infected"), std::string::npos);
+  EXPECT_TRUE(report.starts_with(before) || report.starts_with(after)) << report;
 }
 
 }  // namespace

@@ -113,6 +113,33 @@ TEST(InstalledPrograms, TheManualPagesNameEveryOptionOfTheirHelp) {
   }
 }
 
+// Every variable the shell or the ClamAV bridge reads from the environment is in
+// the shell's page, in its ENVIRONMENT section, which --help names.
+TEST(InstalledPrograms, TheShellsPageNamesEveryVariableThatIsRead) {
+  const std::string source = KORVANE_SOURCE_DIR;
+  std::string page = ReadFile(source + "/docs/man/korvane.1");
+  const auto section = page.find(".SH ENVIRONMENT");
+  ASSERT_NE(section, std::string::npos);
+  page = page.substr(section, page.find(".SH ", section + 1) - section);
+  page = std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");  // font changes gone
+  const std::string help = RunProcess(BinPath("korvane"), {"--help"}, ".").out;
+  EXPECT_NE(help.find("korvane(1),\nsection ENVIRONMENT"), std::string::npos) << help;
+  const std::regex read(R"re((?:getenv|GetEnv)\("([A-Z_]+)"\)|kMasterVariable = "([A-Z_]+)")re");
+  int variables = 0;
+  for (const char* folder : {"/src", "/outside/clamav", "/outside/common"}) {
+    for (const auto& file : fs::recursive_directory_iterator(source + folder)) {
+      const std::string text = ReadFile(file.path());
+      for (std::sregex_iterator it(text.begin(), text.end(), read), end; it != end; ++it) {
+        ++variables;
+        const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        EXPECT_TRUE(std::regex_search(page, std::regex(R"(\b)" + name + R"(\b)")))
+            << name << " (" << file.path() << ") is not in korvane.1's ENVIRONMENT";
+      }
+    }
+  }
+  EXPECT_GT(variables, 10);
+}
+
 TEST(InstalledPrograms, TheDesktopEntryIsValid) {
   const ProcessResult r =
       RunProcess("/usr/bin/desktop-file-validate",

@@ -45,12 +45,13 @@ struct Shot {
   std::vector<int> pixels;
 };
 
-// Runs the shell headless in `dir` with `script`.
+// Runs the shell headless in `dir` with `script`, on a fixed clock: the saver's
+// pictures follow the time of day.
 ProcessResult RunShell(const TempDir& dir, const std::string& script,
                        std::vector<std::string> args = {}) {
   WriteFile(dir / "script.txt", script);
   args.insert(args.begin(), {"PATH=/nonexistent", BinPath("korvane"), "--headless", "--keys",
-                             dir / "script.txt"});
+                             dir / "script.txt", "--clock", "2026-01-01T09:00:00"});
   return RunProcess("/usr/bin/env", args, dir.path());
 }
 

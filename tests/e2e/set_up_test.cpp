@@ -43,7 +43,10 @@ class SetUpShell : public ::testing::Test {
     fs::remove(dir_ / "drawn.txt");
     env.push_back("PATH=/nonexistent");
     env.push_back("KORVANE_TESTPROG_LOG=" + (dir_ / "calls.log"));
-    return RunProcess(program_, {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt"},
+    // A fixed clock: the saver's pictures and a password's coding follow the time of day.
+    return RunProcess(program_,
+                      {"--headless", "--keys", "keys.txt", "--text-log", "drawn.txt", "--clock",
+                       "2026-01-01T09:00:00"},
                       dir_.path(), env);
   }
 

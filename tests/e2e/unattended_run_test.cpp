@@ -1,11 +1,12 @@
 // The end of a run started with /AUTO=: its exit status tells a timer whether an
 // infected object was seen (4), unless something that says more happened (the
 // time limit 124, a program ended for staying quiet 3), a scanner that failed
-// without a find gives 5, and a headless run prints
-// the output window's last lines. The test program stands in for the scanners.
+// without a find gives 5, and a headless run prints every line of the scan's
+// output. The test program stands in for the scanners.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/headless_shell.h"
@@ -115,17 +116,44 @@ TEST_F(UnattendedRun, AScannerThatFailsWithoutAFindEndsWith5) {
   EXPECT_EQ(r.exit_code, 5) << r.out;
 }
 
-TEST_F(UnattendedRun, TheResultOnStandardOutputIsTheWindowsLinesWithoutTheirBlanks) {
-  Give("OUTPUT_SCAN", kInfected);
-  const ProcessResult r = Run("", {"/AUTO=A,QUIT"});
-  ASSERT_EQ(r.exit_code, 4);
-  // The start-up line, then the window from the banner to the scan's last line.
-  const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_GE(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines.front(), "Creating Configuration File . . .\r");
+// Standard output carries every line the scanner printed, whole: forty findings,
+// far more than the window's 22 rows, a line wider than the window, and a count
+// rewritten in place once in its last form. The window itself shows its last rows
+// as before.
+TEST_F(UnattendedRun, StandardOutputCarriesEveryLineWholeAndTheWindowItsLastRows) {
+  const std::string wide = "A:\\" + std::string(110, 'W') + ".COM  not scanned: cannot be read";
+  std::string output = "Scanning A:\r\n" + wide + "\r\n";
+  output += "Files: 10\rFiles: 20\rFiles: 40\r\n";
+  std::vector<std::string> findings;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string path = "A:\\GAMES\\PLAY" + std::to_string(i) + ".COM";
+    output += path + "  infected\r\n" + kFoundLine + "\r\n";
+    findings.push_back(path + "  infected");
+  }
+  output += "40 listed: 0 clean, 40 infected.   \r\n\r\n";
+  Give("OUTPUT_SCAN", output);
+  const ProcessResult r = Run("text window.txt\n", {"/AUTO=A,QUIT"});
+  ASSERT_EQ(r.exit_code, 4) << r.err;
+  // The start-up line, the banner, then the scan's lines as the scanner wrote them,
+  // trailing blanks and the blank line at the end gone.
+  std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "Creating Configuration File . . .\r");
   EXPECT_EQ(lines[1], "Korvane EGA");
-  EXPECT_EQ(lines.back(), kFoundLine);
-  for (const std::string& line : lines) EXPECT_NE(line.back(), ' ') << line;
+  const auto scan = std::find(lines.begin(), lines.end(), "Scanning A:");
+  ASSERT_NE(scan, lines.end()) << r.out;
+  std::vector<std::string> expected = {"Scanning A:", wide, "Files: 40"};
+  for (const std::string& finding : findings) {
+    expected.push_back(finding);
+    expected.push_back(kFoundLine);
+  }
+  expected.push_back("40 listed: 0 clean, 40 infected.");
+  EXPECT_EQ(std::vector<std::string>(scan, lines.end()), expected);
+  // The window: the last lines, above the blank line the scanner ended with and
+  // the cursor's row, as it always was.
+  std::vector<std::string> expected_window(lines.end() - 20, lines.end());
+  expected_window.resize(22);
+  EXPECT_EQ(Window("window.txt"), expected_window);
 }
 
 TEST_F(UnattendedRun, AStartThatFailsEndsWith1EvenWhenDrivesWereGiven) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace pc {
 namespace {
 
@@ -17,6 +19,24 @@ TEST(Clock, VirtualClockStartsAtGivenMomentAndAdvances) {
   EXPECT_EQ(t.minute, 5);
   EXPECT_EQ(t.second, 1);
   EXPECT_EQ(t.hundredths, 23);
+}
+
+// Without a start, waits still cost no real time, but the date and time of day
+// are the machine's own (a report is dated the day it ran).
+TEST(Clock, AVirtualClockWithoutAStartReadsTheRealDate) {
+  const auto minute = [](const DateTime& t) {
+    return std::make_tuple(t.year, t.month, t.day, t.hour, t.minute);
+  };
+  const Clock real;
+  const DateTime before = real.Read();
+  Clock clock = Clock::VirtualWithRealDate();
+  clock.Advance(3 * 3600 * 1000);
+  const DateTime read = clock.Read();
+  const DateTime after = real.Read();
+  EXPECT_TRUE(clock.IsVirtual());
+  EXPECT_EQ(clock.Now(), 3 * 3600 * 1000);
+  EXPECT_LE(minute(before), minute(read));
+  EXPECT_LE(minute(read), minute(after));
 }
 
 TEST(Clock, ParseRefusesMalformedMoments) {

@@ -46,7 +46,9 @@ HostChoice MakeHost(const HostOptions& options, HostKind preferred) {
   switch (kind) {
     case HostKind::kHeadless:
       choice.host = HeadlessHost::Create(options, choice.error);
-      choice.clock = Clock(options.clock ? *options.clock : *Clock::Parse(kDefaultVirtualStart));
+      // A scheduled run's reports carry the day they ran; a start given makes runs
+      // repeat (tests, screenshots).
+      choice.clock = options.clock ? Clock(*options.clock) : Clock::VirtualWithRealDate();
       break;
     case HostKind::kWindow: {
       if (options.host != HostKind::kWindow && !DisplayNamed()) {

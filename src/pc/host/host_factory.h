@@ -20,15 +20,12 @@ enum class HostFailure : std::uint8_t {
 
 struct HostChoice {
   std::unique_ptr<Host> host;
-  // The machine's clock for this host: virtual for headless runs (from --clock, else
-  // a fixed moment so runs repeat), real time otherwise.
+  // The machine's clock for this host: virtual for headless runs (waits cost no
+  // real time), with the real date unless --clock gives a start; real time otherwise.
   Clock clock;
   std::string error;  // why no host could be made (for example no display)
   HostFailure failure = HostFailure::kNone;
 };
-
-// The virtual clock's start when --clock is not given.
-inline constexpr const char* kDefaultVirtualStart = "2026-01-01T09:00:00";
 
 // `preferred` is the program's default where the options name none.
 HostChoice MakeHost(const HostOptions& options, HostKind preferred);

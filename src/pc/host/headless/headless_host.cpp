@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "pc/host/kept_lines.h"
 #include "pc/host/script.h"
 #include "pc/host/script_file.h"
 #include "pc/machine.h"
@@ -59,9 +58,10 @@ int HeadlessHost::ExitStatus(int status) const {
   return timed_out_ && status != 1 ? kTimedOutStatus : status;
 }
 
-void HeadlessHost::ReportUnattendedResult(std::vector<std::string> lines) {
+void HeadlessHost::ReportUnattendedLine(std::string_view line) {
   if (quiet_) return;
-  for (const std::string& line : KeptLines(std::move(lines))) std::printf("%s\n", line.c_str());
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 

@@ -33,7 +33,7 @@ class HeadlessHost : public ScriptedHost {
   // says more.
   int ExitStatus(int status) const override;
   // Printed on standard output at once (not with --quiet).
-  void ReportUnattendedResult(std::vector<std::string> lines) override;
+  void ReportUnattendedLine(std::string_view line) override;
 
   // The run is ended once `limit` of real time has passed from now.
   void SetTimeLimit(Millis limit);
