@@ -394,20 +394,46 @@ std::string Quarantine::Restore(std::size_t number) {
   return {};
 }
 
+const std::unordered_map<std::string, std::string>& Quarantine::Aliases(bool prune) const {
+  if (aliases_) return *aliases_;
+  aliases_.emplace();
+  // The aliases in the order of their latest line.
+  std::vector<std::pair<std::string, std::string>> newest;
+  const auto lines = ReadLines(kAliases);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    const auto tab = line->find('\t');
+    if (tab == std::string::npos) continue;
+    const auto target = Unescape(line->substr(tab + 1));
+    std::string alias = line->substr(0, tab);
+    if (!target || aliases_->count(alias)) continue;
+    aliases_->emplace(alias, *target);
+    newest.emplace_back(std::move(alias), line->substr(tab + 1));
+  }
+  if (prune && lines.size() > kAliasesKept) {
+    if (newest.size() > kAliasesKept) newest.resize(kAliasesKept);
+    std::string kept;
+    for (auto it = newest.rbegin(); it != newest.rend(); ++it) {
+      kept += (kept.empty() ? "" : "\n") + it->first + '\t' + it->second;
+    }
+    if (ReplaceLine(kAliases, kept)) {
+      aliases_->clear();
+      for (const auto& [alias, escaped] : newest) aliases_->emplace(alias, *Unescape(escaped));
+    }
+  }
+  return *aliases_;
+}
+
 void Quarantine::RememberAlias(const std::string& alias, const std::string& host_path) {
-  if (AliasTarget(alias) == host_path) return;
-  AppendLine(kAliases, alias + '\t' + Escape(host_path));
+  const auto& table = Aliases(true);
+  if (const auto it = table.find(alias); it != table.end() && it->second == host_path) return;
+  if (AppendLine(kAliases, alias + '\t' + Escape(host_path))) (*aliases_)[alias] = host_path;
 }
 
 std::optional<std::string> Quarantine::AliasTarget(const std::string& alias) const {
-  std::optional<std::string> target;
-  for (const auto& line : ReadLines(kAliases)) {
-    const auto tab = line.find('\t');
-    if (tab != std::string::npos && line.compare(0, tab, alias) == 0 && tab == alias.size()) {
-      target = Unescape(line.substr(tab + 1));
-    }
-  }
-  return target;
+  const auto& table = Aliases(false);
+  const auto it = table.find(alias);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
 }
 
 void Quarantine::RememberDataFiles(const std::vector<std::string>& files) {

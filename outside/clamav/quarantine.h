@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/trusted_file.h"
@@ -60,7 +61,10 @@ class Quarantine {
   std::string Restore(std::size_t number);
   std::vector<QuarantineRecord> Records() const;
 
-  // The alias table: the host path of an alias the scanner printed.
+  // The alias table: the host path of an alias the scanner printed. It is read once a
+  // run; what a run adds is appended, and the aliases of earlier runs are kept up to
+  // kAliasesKept (the newest), so the table never grows without bound.
+  static constexpr std::size_t kAliasesKept = 1000;
   void RememberAlias(const std::string& alias, const std::string& host_path);
   std::optional<std::string> AliasTarget(const std::string& alias) const;
 
@@ -77,8 +81,13 @@ class Quarantine {
   // The record of the file at `host_path` with this SHA-256 still held here, if any.
   std::optional<std::size_t> RecordOf(const std::string& host_path, const std::string& sha) const;
 
+  // The alias table as read, an alias's latest line winning; `prune` first rewrites a
+  // table longer than kAliasesKept with the newest kAliasesKept aliases.
+  const std::unordered_map<std::string, std::string>& Aliases(bool prune) const;
+
   std::string folder_;
   mutable std::optional<struct stat> identity_;  // of the folder, once seen
+  mutable std::optional<std::unordered_map<std::string, std::string>> aliases_;
 };
 
 }  // namespace outside

@@ -103,5 +103,30 @@ TEST(Quarantine, ACleanUpThatFindsItsFileTakenMeanwhileSaysItIsThere) {
   EXPECT_EQ(quarantine.Records().size(), 1u);
 }
 
+TEST(Quarantine, TheAliasTableIsReadOnceAndKeepsOnlyTheNewestAliasesOfEarlierRuns) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "QUARANT").c_str(), 0700), 0);
+  // Earlier runs left more aliases than are kept; one alias twice, the later line wins.
+  std::string table;
+  for (int i = 0; i < 1500; ++i)
+    table += "A:\\?KV" + std::to_string(i) + "\t/old/" + std::to_string(i) + "\n";
+  table += "A:\\?KV1499\t/moved/1499\n";
+  WriteFile(dir / "QUARANT/ALIASES", table);
+  ASSERT_EQ(chmod((dir / "QUARANT/ALIASES").c_str(), 0600), 0);
+
+  outside::Quarantine scan(dir / "QUARANT");
+  scan.RememberAlias("A:\\?KVNEW", "/new file");
+  scan.RememberAlias("A:\\?KVNEW", "/new file");  // known: not written again
+  const auto lines = SplitLines(ReadFile(dir / "QUARANT/ALIASES"));
+  EXPECT_EQ(lines.size(), outside::Quarantine::kAliasesKept + 1);
+
+  const outside::Quarantine clean_up(dir / "QUARANT");
+  EXPECT_EQ(clean_up.AliasTarget("A:\\?KVNEW"), "/new file");
+  EXPECT_EQ(clean_up.AliasTarget("A:\\?KV1499"), "/moved/1499");
+  EXPECT_EQ(clean_up.AliasTarget("A:\\?KV1000"), "/old/1000");
+  EXPECT_EQ(clean_up.AliasTarget("A:\\?KV0"), std::nullopt);
+  EXPECT_EQ(clean_up.AliasTarget("A:\\?KV499"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace korvane::test
