@@ -1,6 +1,7 @@
 #include "clamav/bridge_run.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -102,8 +103,13 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
                                           FileChoice choice, const EngineSetup& setup,
                                           bool clean_up, const OnResult& on_result) {
   on_result_ = &on_result;
+  EngineSetup engine_setup = setup;
+  struct stat target {};
+  engine_setup.base_folder = stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)
+                                 ? host
+                                 : host.substr(0, host.rfind('/'));
   EngineChoice engines(
-      setup, clean_up, [this](const std::string& line) { report.Line(line); },
+      engine_setup, clean_up, [this](const std::string& line) { report.Line(line); },
       [this](std::size_t index, const FileResult& result) { Settle(index, result); });
   engines_ = &engines;
   if (tail.Has("E")) choice.extra_extensions = tail.switches.at("E");
@@ -115,6 +121,7 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   };
   choice.root_links = false;
   choice.stop = [] { return BrokenOff(); };
+  choice.want_descriptor = [&engines] { return engines.WantsDescriptors(); };
   choice.leave_out = [this](const struct stat& folder) { return quarantine.IsFolder(folder); };
   std::size_t walked = 0;
   const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {

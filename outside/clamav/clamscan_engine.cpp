@@ -26,6 +26,10 @@ constexpr long kDatabaseDays = 7;
 // Names written ahead of clamscan's reading: enough to keep it busy, few enough that
 // the walk never runs far ahead of the scan.
 constexpr std::size_t kUnwrittenMax = 256 * 1024;
+// Names go out in batches, not a write (and a look at clamscan's lines) per file; a
+// walk that stalls (a slow network file system) still hands on what it has soon.
+constexpr std::size_t kWriteBatch = 16 * 1024;
+constexpr auto kWriteDelay = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -95,7 +99,7 @@ bool ClamscanEngine::Start() {
   for (const auto& file : setup_.data_files) args.push_back("--database=" + file);
   args.insert(args.end(), setup_.options.begin(), setup_.options.end());
   args.push_back("--file-list=/dev/fd/" + std::to_string(kListDescriptor));
-  pid_ = StartReading(args, true, output_, list[0]);
+  pid_ = StartReading(args, true, output_, list[0], setup_.base_folder);
   close(list[0]);
   if (pid_ < 0) {
     failure_ = texts::kNotStarted;
@@ -115,7 +119,7 @@ void ClamscanEngine::Add(std::size_t index, const std::string& path, int) {
     window_.push_back({index, path, {}, std::nullopt});
     return;
   }
-  std::string name = folder_->ListedName(position, path);
+  std::string name = folder_->ListedName(position, path, setup_.base_folder);
   Listed listed{index, path, name, std::nullopt};
   if (name.empty()) {
     listed.result = FileResult{Verdict::kNotScanned, texts::kNotListed};
@@ -125,7 +129,11 @@ void ClamscanEngine::Add(std::size_t index, const std::string& path, int) {
     unwritten_ += '\n';
   }
   window_.push_back(std::move(listed));
-  Pump(false);
+  const auto now = std::chrono::steady_clock::now();
+  if (unwritten_.size() >= kWriteBatch || now >= next_write_) {
+    next_write_ = now + kWriteDelay;
+    Pump(false);
+  }
   while (unwritten_.size() > kUnwrittenMax && output_ >= 0 && !BrokenOff()) Pump(true);
 }
 

@@ -77,6 +77,7 @@ class ClamscanEngine final : public Engine {
   std::size_t given_ = 0;     // files handed over
   std::size_t answered_ = 0;  // files with an answer
   std::chrono::steady_clock::time_point next_progress_;
+  std::chrono::steady_clock::time_point next_write_;
 };
 
 }  // namespace outside

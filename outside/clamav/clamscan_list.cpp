@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -76,8 +77,14 @@ ClamscanFolder::~ClamscanFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ClamscanFolder::ListedName(std::size_t index, const std::string& path) const {
-  if (!HoldsControl(path) && path.size() <= kListedMax) return path;
+std::string ClamscanFolder::ListedName(std::size_t index, const std::string& path,
+                                       const std::string& base) const {
+  if (!HoldsControl(path) && path.size() <= kListedMax) {
+    const bool below = !base.empty() && path.size() > base.size() + 1 &&
+                       path.compare(0, base.size(), base) == 0 && path[base.size()] == '/' &&
+                       std::isalnum(static_cast<unsigned char>(path[base.size() + 1]));
+    return below ? path.substr(base.size() + 1) : path;
+  }
   const std::string link = path_ + "/f/" + std::to_string(index);
   return LinkTo(path, link) ? link : std::string();
 }

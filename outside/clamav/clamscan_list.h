@@ -19,10 +19,12 @@ class ClamscanFolder {
 
   std::string temporary() const { return path_ + "/tmp"; }
 
-  // The name file `index` is listed under: its path, or a link in the folder for a
-  // name with a control character (which would end its line and start a forged one)
-  // or too long for one of clamscan's lines. Empty when it cannot be listed.
-  std::string ListedName(std::size_t index, const std::string& path) const;
+  // The name file `index` is listed under: its path (from `base`, where clamscan
+  // works, when it lies below it and starts with a letter or digit), or a link in
+  // the folder for a name with a control character (which would end its line and
+  // start a forged one) or too long for one of clamscan's lines. Empty when it cannot
+  // be listed.
+  std::string ListedName(std::size_t index, const std::string& path, const std::string& base) const;
 
  private:
   explicit ClamscanFolder(std::string path);

@@ -17,6 +17,9 @@ struct EngineSetup {
   std::vector<std::string> data_files;
   // Further clamscan options chosen by switches.
   std::vector<std::string> options;
+  // The folder the walk's files lie below: clamscan works there and is given the
+  // files' paths from it, which it resolves in fewer steps than whole paths.
+  std::string base_folder;
 };
 
 // A line for the screen: progress, warnings, the engine's own messages.

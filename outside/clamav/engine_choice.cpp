@@ -12,6 +12,11 @@ EngineChoice::EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle set
       settle_(settle),
       clamscan_(std::move(setup), std::move(say), std::move(settle)) {}
 
+bool EngineChoice::WantsDescriptors() const {
+  const bool servers_may_serve = setup_.data_files.empty() && setup_.options.empty();
+  return servers_may_serve && (!servers_asked_ || (clamd_ && clamd_->Taking()));
+}
+
 void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
   const bool servers_may_serve = setup_.data_files.empty() && setup_.options.empty();
   if (servers_may_serve && !servers_asked_) {

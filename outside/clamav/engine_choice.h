@@ -21,6 +21,9 @@ class EngineChoice {
   // Hands file `index` to the engine that takes it. The servers are asked with the
   // first file, so a walk that finds nothing to scan asks none.
   void Add(std::size_t index, const std::string& path, int file);
+  // Whether the next file goes to the servers, which get it as an open descriptor;
+  // clamscan opens its files by path itself, so the walk need not open them.
+  bool WantsDescriptors() const;
   // The line that says why the servers could not even be looked for (KORVANE_CLAMD
   // cannot be read); empty when they could.
   const std::string& servers_failure() const { return servers_failure_; }

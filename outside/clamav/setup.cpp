@@ -66,7 +66,8 @@ std::optional<time_t> NewestSignatureFile(const std::string& folder) {
   return newest;
 }
 
-pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list) {
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list,
+                   const std::string& folder) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -79,6 +80,7 @@ pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& outpu
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
   if (list >= 0) posix_spawn_file_actions_adddup2(&actions, list, kListDescriptor);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   // The bridge may ignore a broken pipe; the program it starts gets the usual default.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

@@ -22,9 +22,11 @@ std::optional<time_t> NewestSignatureFile(const std::string& folder);
 
 // Starts program `argv[0]` with no input and its output (with `errors`, its errors
 // too) on a pipe whose read end goes to `output`; `list`, when given, is its
-// descriptor kListDescriptor. The pid, or -1 when it cannot start.
+// descriptor kListDescriptor; `folder`, when given, is where it starts. The pid, or
+// -1 when it cannot start.
 constexpr int kListDescriptor = 3;
-pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list = -1);
+pid_t StartReading(const std::vector<std::string>& argv, bool errors, int& output, int list = -1,
+                   const std::string& folder = {});
 
 // The first line a program prints (`clamscan --version`); empty when it cannot run.
 std::string FirstLineOf(const std::vector<std::string>& argv);

@@ -50,6 +50,20 @@ class Walker {
     visit_(entry);
   }
 
+  // A regular file of the listing (no link: the listing said so) that the visitor
+  // opens itself, or has opened: only whether it can be read is looked at.
+  void Unopened(int folder, const std::string& path, const std::string& name) {
+    if (faccessat(folder, name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != EINVAL) {
+      if (errno != ENOENT) Problem(path, ProblemOf(errno, WalkProblem::kFileUnreadable), errno);
+      return;
+    }
+    WalkEntry entry;
+    entry.path = path;
+    ++taken_;
+    visit_(entry);
+  }
+
   // A stop asked for ends the walk where it is, even inside a folder of a million
   // entries or on a file system that answers slowly.
   bool Stopped() const { return choice_.stop && choice_.stop(); }
@@ -91,6 +105,10 @@ class Walker {
     for (const auto& name : files) {
       if (Stopped()) return;
       if (!choice_.all_files && !IsProgramFile(name, choice_.extra_extensions)) continue;
+      if (choice_.want_descriptor && !choice_.want_descriptor()) {
+        Unopened(folder.get(), Join(path, name), name);
+        continue;
+      }
       UniqueFd fd(openat(folder.get(), name.c_str(), kFileFlags));
       if (!fd.valid()) {
         // A link or special file swapped in is passed over as it would have been.

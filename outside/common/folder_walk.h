@@ -26,6 +26,10 @@ struct FileChoice {
   std::function<void(std::size_t)> after_folder;
   // Asked before each entry: true ends the walk there (a break).
   std::function<bool()> stop;
+  // Asked before each file: false visits it without opening it (no descriptor, no
+  // status; only whether it can be read), for a visitor that has it opened by path.
+  // Unset: every file is opened.
+  std::function<bool()> want_descriptor;
   // Whether a folder (given its status) is left out with all below it; a root file
   // is left out with the folder that holds it. Told by device and inode, not by its
   // path, since a link may lead to it under another name.
@@ -45,8 +49,8 @@ struct WalkEntry {
   std::string path;
   WalkProblem problem = WalkProblem::kNone;
   int error = 0;  // errno of the problem
-  // The file opened read-only (kNone only), valid while the entry is visited; a
-  // caller that keeps it duplicates it.
+  // The file opened read-only (kNone only, unless the choice wanted no descriptor),
+  // valid while the entry is visited; a caller that keeps it duplicates it.
   int file = -1;
   struct stat info {};  // of the opened file
 };
