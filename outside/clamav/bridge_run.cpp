@@ -10,6 +10,7 @@
 #include "clamav/break_off.h"
 #include "clamav/bridge_texts.h"
 #include "clamav/engine_choice.h"
+#include "clamav/leave_out.h"
 #include "clamav/names.h"
 
 namespace outside {
@@ -102,6 +103,14 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
                                           FileChoice choice, const EngineSetup& setup,
                                           bool clean_up, const OnResult& on_result) {
   on_result_ = &on_result;
+  const LeaveOutList leave_out = ReadLeaveOutList(drives, report);
+  if (leave_out.in_force()) {
+    choice.excluded = [&](const std::string& name, const struct stat& info) {
+      if (!leave_out.Lists(name, info)) return false;
+      ++excluded_;
+      return true;
+    };
+  }
   EngineChoice engines(
       setup, clean_up, [this](const std::string& line) { report.Line(line); },
       [this](std::size_t index, const FileResult& result) { Settle(index, result); });

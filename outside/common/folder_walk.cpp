@@ -41,10 +41,12 @@ class Walker {
   }
 
   // A file opened (`fd`) and checked to be a regular file; anything else is passed over.
-  void File(const std::string& path, UniqueFd fd) {
+  // `name`: its name in the folder walked (none for the root).
+  void File(const std::string& path, UniqueFd fd, const std::string* name = nullptr) {
     WalkEntry entry;
     entry.path = path;
     if (fstat(fd.get(), &entry.info) != 0 || !S_ISREG(entry.info.st_mode)) return;
+    if (name && choice_.excluded && choice_.excluded(*name, entry.info)) return;
     entry.file = fd.get();
     ++taken_;
     visit_(entry);
@@ -54,9 +56,10 @@ class Walker {
   // entries or on a file system that answers slowly.
   bool Stopped() const { return choice_.stop && choice_.stop(); }
 
-  void Folder(const std::string& path, UniqueFd folder) {
+  // `own_name`: its name in the folder above (none for the root).
+  void Folder(const std::string& path, UniqueFd folder, const std::string* own_name = nullptr) {
     if (Stopped()) return;
-    if (LeftOut(folder.get())) return;
+    if (LeftOut(folder.get(), own_name)) return;
     const int listing = dup(folder.get());
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -99,7 +102,7 @@ class Walker {
         }
         continue;
       }
-      File(Join(path, name), std::move(fd));
+      File(Join(path, name), std::move(fd), &name);
     }
     if (choice_.after_folder) choice_.after_folder(taken_);
     if (!choice_.subfolders) return;
@@ -112,13 +115,18 @@ class Walker {
         }
         continue;
       }
-      Folder(Join(path, name), std::move(sub));
+      Folder(Join(path, name), std::move(sub), &name);
     }
   }
 
-  bool LeftOut(int folder) const {
+  // `name`: the folder's name in the folder walked (none for the root, which is never
+  // excluded).
+  bool LeftOut(int folder, const std::string* name) const {
+    const bool listed = name && choice_.excluded;
     struct stat info {};
-    return choice_.leave_out && fstat(folder, &info) == 0 && choice_.leave_out(info);
+    if ((!choice_.leave_out && !listed) || fstat(folder, &info) != 0) return false;
+    if (choice_.leave_out && choice_.leave_out(info)) return true;
+    return listed && choice_.excluded(*name, info);
   }
 
  private:
@@ -177,7 +185,7 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
       parent =
           UniqueFd(open(root.substr(0, root.rfind('/') + 1).append(".").c_str(), kFolderFlags));
     }
-    if (!walker.LeftOut(parent.get())) walker.File(root, std::move(opened));
+    if (!walker.LeftOut(parent.get(), nullptr)) walker.File(root, std::move(opened));
   }
   return 0;
 }
