@@ -11,6 +11,7 @@
 #include "clamav/break_off.h"
 #include "clamav/bridge_texts.h"
 #include "clamav/engine_choice.h"
+#include "clamav/leave_out.h"
 #include "clamav/names.h"
 
 namespace outside {
@@ -108,6 +109,14 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   engine_setup.base_folder = stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)
                                  ? host
                                  : host.substr(0, host.rfind('/'));
+  const LeaveOutList leave_out = ReadLeaveOutList(drives, report);
+  if (leave_out.in_force()) {
+    choice.excluded = [&](const std::string& name, const struct stat& info) {
+      if (!leave_out.Lists(name, info)) return false;
+      ++excluded_;
+      return true;
+    };
+  }
   EngineChoice engines(
       engine_setup, clean_up, [this](const std::string& line) { report.Line(line); },
       [this](std::size_t index, const FileResult& result) { Settle(index, result); });

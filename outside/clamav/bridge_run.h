@@ -44,7 +44,8 @@ class BridgeRun {
   using OnResult = std::function<void(const std::string& path, const FileResult&, int scanned)>;
 
   // Walks the target `host` and has the chosen engine scan its files (Clean Up:
-  // `clean_up`). Returns the exit status when the run cannot go on. A break stops the
+  // `clean_up`), leaving out below it what the list of what to leave out names (counted
+  // in excluded()). Returns the exit status when the run cannot go on. A break stops the
   // walk and the engine at once: the results already in are handed on, the files
   // walked and not answered counted in left(), and broken_off() says so.
   std::optional<int> WalkAndScan(const CommandTail& tail, const std::string& host,
@@ -52,6 +53,8 @@ class BridgeRun {
                                  const OnResult& on_result);
   bool broken_off() const { return broken_off_; }
   std::size_t left() const { return left_; }
+  // The folders and files below the target that the list of what to leave out named.
+  std::size_t excluded() const { return excluded_; }
   // The mark of a run broken off, after its last line; the exit status.
   int SayBreak();
 
@@ -71,6 +74,7 @@ class BridgeRun {
   char drive_ = 'C';
   bool broken_off_ = false;
   std::size_t left_ = 0;
+  std::size_t excluded_ = 0;
   std::deque<Pending> pending_;
   std::size_t settled_ = 0;  // the index of pending_'s front
   const OnResult* on_result_ = nullptr;

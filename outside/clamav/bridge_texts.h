@@ -45,7 +45,26 @@ inline std::string Counts(std::size_t listed, std::size_t clean, std::size_t inf
 inline std::string LeftWhenStopped(std::size_t n) {
   return ", " + std::to_string(n) + " left when the scan stopped";
 }
+// Folders and files the list of what to leave out named (a folder once, not its files).
+inline std::string Excluded(std::size_t n) {
+  return ", " + std::to_string(n) + " excluded";
+}
 inline constexpr const char* kCountsEnd = ".";
+
+// The list of what to leave out.
+inline std::string LeavingOut(const std::string& list) {
+  return "Leaving out what " + list + " lists.";
+}
+inline std::string LeaveOutRefused(const std::string& why) {
+  return "The list of what to leave out is not used: " + why + "; nothing is left out.";
+}
+inline std::string LeavesNothingOut(std::size_t line, const std::string& text) {
+  return "Line " + std::to_string(line) + " of the list leaves nothing out: " + text +
+         " is neither a full path nor a name.";
+}
+inline std::string ExcludedNotLookedAt(std::size_t n) {
+  return std::to_string(n) + " excluded by the list; not looked at.";
+}
 
 inline std::string IsALink(const std::string& target) {
   return target + " is a symbolic link; links below a drive's folder are not followed.";

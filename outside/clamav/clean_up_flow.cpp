@@ -73,6 +73,7 @@ int CleanUp(const CommandTail& tail) {
   } else {
     report.Line(texts::MovedCount(moved, PlainLine(run.quarantine.folder())));
   }
+  if (run.excluded() != 0) report.Line(texts::ExcludedNotLookedAt(run.excluded()));
   if (run.broken_off()) return run.SayBreak();
   return failed == 0 && not_scanned == 0 ? 0 : 1;
 }

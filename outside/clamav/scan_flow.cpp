@@ -58,6 +58,7 @@ int Scan(const CommandTail& tail) {
                       });
   if (status) return *status;
   tally.left = run.left();
+  tally.excluded = run.excluded();
   report.Line("");
   report.Line(tally.Line());
   if (run.broken_off()) return run.SayBreak();

@@ -21,6 +21,7 @@ void Tally::Count(Verdict verdict) {
 std::string Tally::Line() const {
   std::string line = texts::Counts(listed(), clean, infected, not_scanned);
   if (left) line += texts::LeftWhenStopped(left);
+  if (excluded) line += texts::Excluded(excluded);
   return line + texts::kCountsEnd;
 }
 

@@ -15,12 +15,15 @@ struct Tally {
   std::size_t not_scanned = 0;
   // Walked, but not answered when a break stopped the scan.
   std::size_t left = 0;
+  // Left out by the list of what to leave out: a folder once (its files are never
+  // walked), a file once. The user's choice: a run that left something out is clean.
+  std::size_t excluded = 0;
 
   void Count(Verdict verdict);
-  // Every file of the walk ended as one of the outcomes.
-  std::size_t listed() const { return clean + infected + not_scanned + left; }
+  // Every file of the walk ended as one of the outcomes, or was left out.
+  std::size_t listed() const { return clean + infected + not_scanned + left + excluded; }
   // "N listed: C clean, I infected, P not scanned." (", L left when the scan stopped"
-  // before the end where there are such files).
+  // and ", E excluded" before the end where there are such).
   std::string Line() const;
   // Everything was scanned and nothing was found.
   bool AllClean() const { return infected == 0 && not_scanned == 0 && left == 0; }

@@ -12,6 +12,7 @@ namespace outside {
 namespace {
 
 constexpr const char* kQuarantineName = "QUARANT";
+constexpr const char* kLeaveOutListName = "EXCLUDE.LST";
 
 // KORVANE.CFG in `folder` (any case), when it is a regular file: its status.
 std::optional<struct stat> ConfigFileIn(const std::string& folder) {
@@ -57,19 +58,29 @@ std::string DataFolder() {
   return {};
 }
 
+// `name` (any case) in OwnFilesFolder(); empty when that is.
+std::string InOwnFilesFolder(const char* name) {
+  const std::string folder = OwnFilesFolder();
+  return folder.empty() ? folder : folder + "/" + MatchName(folder, name);
+}
+
 }  // namespace
 
 std::string ConfigFolder() {
   return FindConfig().folder;
 }
 
-std::string QuarantineFolder() {
+std::string OwnFilesFolder() {
   const Found config = FindConfig();
-  if (config.file && config.file->st_uid != geteuid()) {
-    const std::string data = DataFolder();
-    return data.empty() ? data : data + "/" + MatchName(data, kQuarantineName);
-  }
-  return config.folder + "/" + MatchName(config.folder, kQuarantineName);
+  return config.file && config.file->st_uid != geteuid() ? DataFolder() : config.folder;
+}
+
+std::string QuarantineFolder() {
+  return InOwnFilesFolder(kQuarantineName);
+}
+
+std::string LeaveOutListPath() {
+  return InOwnFilesFolder(kLeaveOutListName);
 }
 
 }  // namespace outside

@@ -1,6 +1,7 @@
 #pragma once
 // Where the shell's configuration file is, as the shell finds it, and where the
-// disinfectors keep their quarantine: beside that file when it is the user's own.
+// outside programs keep the user's own files (the quarantine, the list of what to leave
+// out): beside that file when it is the user's own.
 
 #include <string>
 
@@ -11,12 +12,19 @@ namespace outside {
 // holds it; the current folder when it is nowhere.
 std::string ConfigFolder();
 
-// The quarantine folder: QUARANT beside KORVANE.CFG (or in the current folder when
-// there is none) when that file is the user's own. A configuration owned by root or
-// another user is shared, and a folder beside it would be shared too: each user's
-// quarantine is then QUARANT in the user's data folder, $XDG_DATA_HOME/korvane
+// The folder of the user's own files: the folder of KORVANE.CFG (or the current folder
+// when there is none) when that file is the user's own. A configuration owned by root or
+// another user is shared, and a folder or file beside it would be shared too: each
+// user's own files are then in the user's data folder, $XDG_DATA_HOME/korvane
 // (~/.local/share/korvane). Empty when the user has no data folder (no HOME).
+std::string OwnFilesFolder();
+
+// The quarantine folder: QUARANT in OwnFilesFolder(); empty when that is.
 std::string QuarantineFolder();
+
+// The list of folders and names a scan leaves out: EXCLUDE.LST (any case) in
+// OwnFilesFolder(); empty when that is.
+std::string LeaveOutListPath();
 
 // Why QuarantineFolder() is empty.
 inline constexpr const char* kNoDataFolder =

@@ -41,10 +41,12 @@ class Walker {
   }
 
   // A file opened (`fd`) and checked to be a regular file; anything else is passed over.
-  void File(const std::string& path, UniqueFd fd) {
+  // `name`: its name in the folder walked (none for the root).
+  void File(const std::string& path, UniqueFd fd, const std::string* name = nullptr) {
     WalkEntry entry;
     entry.path = path;
     if (fstat(fd.get(), &entry.info) != 0 || !S_ISREG(entry.info.st_mode)) return;
+    if (name && choice_.excluded && choice_.excluded(*name, entry.info)) return;
     entry.file = fd.get();
     ++taken_;
     visit_(entry);
@@ -53,12 +55,17 @@ class Walker {
   // A regular file of the listing (no link: the listing said so) that the visitor
   // opens itself, or has opened: only whether it can be read is looked at.
   void Unopened(int folder, const std::string& path, const std::string& name) {
+    WalkEntry entry;
+    // A list of what to leave out matches files by their status too.
+    if (choice_.excluded && fstatat(folder, name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        choice_.excluded(name, entry.info)) {
+      return;
+    }
     if (faccessat(folder, name.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
         errno != EINVAL) {
       if (errno != ENOENT) Problem(path, ProblemOf(errno, WalkProblem::kFileUnreadable), errno);
       return;
     }
-    WalkEntry entry;
     entry.path = path;
     ++taken_;
     visit_(entry);
@@ -68,9 +75,10 @@ class Walker {
   // entries or on a file system that answers slowly.
   bool Stopped() const { return choice_.stop && choice_.stop(); }
 
-  void Folder(const std::string& path, UniqueFd folder) {
+  // `own_name`: its name in the folder above (none for the root).
+  void Folder(const std::string& path, UniqueFd folder, const std::string* own_name = nullptr) {
     if (Stopped()) return;
-    if (LeftOut(folder.get())) return;
+    if (LeftOut(folder.get(), own_name)) return;
     const int listing = dup(folder.get());
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -117,7 +125,7 @@ class Walker {
         }
         continue;
       }
-      File(Join(path, name), std::move(fd));
+      File(Join(path, name), std::move(fd), &name);
     }
     if (choice_.after_folder) choice_.after_folder(taken_);
     if (!choice_.subfolders) return;
@@ -130,13 +138,18 @@ class Walker {
         }
         continue;
       }
-      Folder(Join(path, name), std::move(sub));
+      Folder(Join(path, name), std::move(sub), &name);
     }
   }
 
-  bool LeftOut(int folder) const {
+  // `name`: the folder's name in the folder walked (none for the root, which is never
+  // excluded).
+  bool LeftOut(int folder, const std::string* name) const {
+    const bool listed = name && choice_.excluded;
     struct stat info {};
-    return choice_.leave_out && fstat(folder, &info) == 0 && choice_.leave_out(info);
+    if ((!choice_.leave_out && !listed) || fstat(folder, &info) != 0) return false;
+    if (choice_.leave_out && choice_.leave_out(info)) return true;
+    return listed && choice_.excluded(*name, info);
   }
 
  private:
@@ -195,7 +208,7 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
       parent =
           UniqueFd(open(root.substr(0, root.rfind('/') + 1).append(".").c_str(), kFolderFlags));
     }
-    if (!walker.LeftOut(parent.get())) walker.File(root, std::move(opened));
+    if (!walker.LeftOut(parent.get(), nullptr)) walker.File(root, std::move(opened));
   }
   return 0;
 }

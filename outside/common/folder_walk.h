@@ -34,6 +34,10 @@ struct FileChoice {
   // is left out with the folder that holds it. Told by device and inode, not by its
   // path, since a link may lead to it under another name.
   std::function<bool(const struct stat&)> leave_out;
+  // Asked of each folder and file below the root that the walk would take, with its
+  // name and status (after `leave_out`): true leaves it out, a folder with all below
+  // it, unvisited. Asked once for each, so what it leaves out can be counted.
+  std::function<bool(const std::string& name, const struct stat&)> excluded;
 };
 
 // Why an entry of the walk cannot be looked at.
