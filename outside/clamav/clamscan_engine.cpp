@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "clamav/break_off.h"
@@ -30,6 +31,8 @@ constexpr std::size_t kUnwrittenMax = 256 * 1024;
 // walk that stalls (a slow network file system) still hands on what it has soon.
 constexpr std::size_t kWriteBatch = 16 * 1024;
 constexpr auto kWriteDelay = std::chrono::milliseconds(20);
+constexpr std::size_t kReadBatch = 4096;
+constexpr auto kReadDelay = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -172,6 +175,7 @@ void ClamscanEngine::Pump(bool wait) {
         break;
       }
       partial_.append(buffer, static_cast<std::size_t>(n));
+      read_ += static_cast<std::size_t>(n);
       std::size_t start = 0, end;
       while ((end = partial_.find('\n', start)) != std::string::npos) {
         TakeLine(partial_.substr(start, end - start));
@@ -259,7 +263,13 @@ EngineEnd ClamscanEngine::Finish() {
     return end;
   }
   EndList();
-  while (output_ >= 0 && !BrokenOff()) Pump(true);
+  while (output_ >= 0 && !BrokenOff()) {
+    read_ = 0;
+    Pump(true);
+    // clamscan writes a line a file: after a short read, its lines are left to gather
+    // for a moment rather than taken one wake-up each.
+    if (read_ < kReadBatch) std::this_thread::sleep_for(kReadDelay);
+  }
   if (BrokenOff()) {
     if (pid_ > 0) kill(pid_, SIGTERM);
     if (pid_ > 0) Reap();

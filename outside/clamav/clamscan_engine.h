@@ -71,6 +71,7 @@ class ClamscanEngine final : public Engine {
   int list_ = -1;          // the write end of its list
   std::string unwritten_;  // listed names not yet in the list
   std::string partial_;    // the start of a line clamscan has not ended yet
+  std::size_t read_ = 0;   // bytes of clamscan's lines taken by the last Pump
   std::deque<Listed> window_;
   std::unordered_map<std::string, std::size_t> by_name_;  // listed name: its index
   std::size_t first_ = 0;     // the index in the list of window_'s front
