@@ -27,6 +27,8 @@ std::string WhyNot(const WalkEntry& entry) {
       return texts::kFolderUnreadable;
     case WalkProblem::kTooDeep:
       return texts::kTooDeep;
+    case WalkProblem::kNotAFile:
+      return texts::kNotOnDisk;
   }
   return {};
 }

@@ -17,6 +17,8 @@ struct EngineSetup {
   std::vector<std::string> data_files;
   // Further clamscan options chosen by switches.
   std::vector<std::string> options;
+  // Clean Up: the identifier it looks for (a find of it outweighs another's).
+  std::string wanted;
 };
 
 // A line for the screen: progress, warnings, the engine's own messages.

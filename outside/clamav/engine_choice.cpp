@@ -1,9 +1,24 @@
 #include "clamav/engine_choice.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include "clamav/break_off.h"
 #include "clamav/bridge_texts.h"
 
 namespace outside {
+namespace {
+
+// A file of /proc or /sys says it is regular, but its size is not what it holds: a
+// server handed its descriptor sees nothing, one sent its bytes sees them, clamscan
+// passes it over. No engine gets it.
+bool OnDisk(int file) {
+  struct statfs where {};
+  if (fstatfs(file, &where) != 0) return true;
+  return where.f_type != PROC_SUPER_MAGIC && where.f_type != SYSFS_MAGIC;
+}
+
+}  // namespace
 
 EngineChoice::EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle settle)
     : setup_(setup),
@@ -12,17 +27,27 @@ EngineChoice::EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle set
       settle_(settle),
       clamscan_(std::move(setup), std::move(say), std::move(settle)) {}
 
+bool EngineChoice::ServersMayServe() const {
+  return setup_.data_files.empty() && setup_.options.empty();
+}
+
+void EngineChoice::AskServers() {
+  servers_asked_ = true;
+  ClamdEngine::Calls calls;
+  calls.say = say_;
+  calls.settle = settle_;
+  calls.stop = [] { return BrokenOff(); };
+  calls.clean_up = clean_up_;
+  calls.wanted = setup_.wanted;
+  clamd_ = ClamdEngine::Start(std::move(calls), servers_failure_);
+}
+
 void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
-  const bool servers_may_serve = setup_.data_files.empty() && setup_.options.empty();
-  if (servers_may_serve && !servers_asked_) {
-    servers_asked_ = true;
-    ClamdEngine::Calls calls;
-    calls.say = say_;
-    calls.settle = settle_;
-    calls.stop = [] { return BrokenOff(); };
-    calls.keep_infected = clean_up_;
-    clamd_ = ClamdEngine::Start(std::move(calls), servers_failure_);
+  if (!OnDisk(file)) {
+    settle_(index, {Verdict::kNotScanned, texts::kNotOnDisk});
+    return;
   }
+  if (ServersMayServe() && !servers_asked_) AskServers();
   if (clamd_ && clamd_->Taking()) {
     clamd_->Add(index, path, file);
   } else {
@@ -31,6 +56,15 @@ void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
 }
 
 bool EngineChoice::Finish() {
+  // A walk that found nothing to scan still names the engine that would have: the
+  // servers need no signatures here, clamscan does.
+  if (ServersMayServe() && !servers_asked_ && !BrokenOff()) {
+    AskServers();
+    if (!servers_failure_.empty()) {
+      say_(servers_failure_);
+      return false;
+    }
+  }
   if (clamd_) {
     for (auto& file : clamd_->Finish().unanswered) clamscan_.Add(file.index, file.path, -1);
   }

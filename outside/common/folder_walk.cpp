@@ -142,10 +142,19 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
     if (parent.valid()) opened = UniqueFd(openat(parent.get(), name.c_str(), kFileFlags));
   }
   struct stat info {};
+  // A special file named as the root (a FIFO, a device, a socket) is named too.
+  const auto special = [](const struct stat& what) {
+    return !S_ISREG(what.st_mode) && !S_ISDIR(what.st_mode) && !S_ISLNK(what.st_mode);
+  };
   if (!opened.valid()) {
     // A file or folder that is there but cannot be read is an entry of its own.
     const int error = errno;
-    if (error != EACCES || lstat(root.c_str(), &info) != 0) return error;
+    if (lstat(root.c_str(), &info) != 0) return error;
+    if (special(info)) {
+      Walker(choice, visit).Problem(root, WalkProblem::kNotAFile, error);
+      return 0;
+    }
+    if (error != EACCES) return error;
     if (S_ISREG(info.st_mode))
       Walker(choice, visit).Problem(root, WalkProblem::kFileUnreadable, error);
     if (S_ISDIR(info.st_mode)) {
@@ -159,6 +168,8 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
     walker.Folder(root, std::move(opened));
   } else if (S_ISREG(info.st_mode)) {
     walker.File(root, std::move(opened));
+  } else if (special(info)) {
+    walker.Problem(root, WalkProblem::kNotAFile, 0);
   }
   return 0;
 }

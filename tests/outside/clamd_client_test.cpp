@@ -17,6 +17,7 @@
 #include "clamav/clamd/clamd_servers.h"
 #include "clamav/clamd/clamd_session.h"
 #include "clamav/engine_line.h"
+#include "outside/clamd_pool_run.h"
 #include "support/clamd_suite.h"
 #include "support/process.h"
 #include "support/test_string.h"
@@ -120,34 +121,11 @@ class ClamdPoolTest : public ClamdSuite {
     return files;
   }
 
-  struct Run {
-    std::map<std::size_t, std::vector<ClamdAnswer>> answers;
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::size_t, int>> unanswered;
-  };
+  using Run = PoolRun;
   Run Scan(const std::vector<std::string>& servers, const std::vector<std::string>& files,
            const outside::ClamdLimits& limits = {}, outside::ClamdPoolSettings settings = {},
            std::function<void(Run&)> after_answer = {}) {
-    Run run;
-    std::vector<outside::ClamdServer> where;
-    for (const auto& name : servers) where.push_back(*outside::ParseServer(name));
-    outside::ClamdPoolCalls calls;
-    calls.say = [&](const std::string& line) { run.lines.push_back(line); };
-    calls.answer = [&](std::size_t index, int fd, const ClamdAnswer& answer) {
-      EXPECT_GE(fcntl(fd, F_GETFD), 0);
-      run.answers[index].push_back(answer);
-      if (after_answer) after_answer(run);
-    };
-    calls.stop = [] { return false; };
-    outside::ClamdPool pool(where, limits, calls, settings);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const int fd = open(files[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      EXPECT_GE(fd, 0);
-      pool.Add(i, fd);
-    }
-    pool.Finish();
-    run.unanswered = pool.TakeUnanswered();
-    return run;
+    return RunPool(servers, files, limits, settings, {std::move(after_answer), {}});
   }
 
   // Each file answered once, as its content says.
@@ -158,7 +136,10 @@ class ClamdPoolTest : public ClamdSuite {
       ASSERT_EQ(answers.size(), 1u);
       const ClamdAnswer& answer = answers[0];
       if (big && i == 5) {
-        EXPECT_EQ(answer.kind, ClamdAnswer::kTooLarge);
+        // Over a stream limit the bridge does not know, the server says so, or ends
+        // the connection before its answer gets out, again when the file goes alone.
+        EXPECT_TRUE(answer.kind == ClamdAnswer::kTooLarge || answer.kind == ClamdAnswer::kNoAnswer)
+            << answer.text;
       } else if (i % 11 == 4) {
         EXPECT_EQ(answer.kind, ClamdAnswer::kInfected);
         EXPECT_EQ(answer.text.rfind("Win.Trojan.Sample-1234-0", 0), 0u);
@@ -182,7 +163,7 @@ TEST_F(ClamdPoolTest, DescriptorsOverTheLocalSocketAndBytesOverTcpGetOneAnswerEa
     // (and over TCP closes the session; the files after it are still answered).
     const Run run = Scan({server}, files);
     ExpectAnswered(run, files.size(), true);
-    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(run.lines.empty()) << run.AllLines();
   }
   // Known limits: the file is not sent at all.
   const auto places = outside::PlacesFromConfig(ReadFile(server_->ConfigPath()));
