@@ -47,6 +47,9 @@ TEST(ClamdReply, OnlyTheRepliesOfASessionAreRead) {
        "over the server's MaxFileSize"},
       {"7: fd[9]: Can't allocate memory ERROR", true, 7, ClamdAnswer::kError,
        "Can't allocate memory"},
+      // The name alone: no limit named.
+      {"8: fd[9]: Heuristics.Limits.Exceeded FOUND", true, 8, ClamdAnswer::kTooLarge,
+       "over one of the server's limits"},
       // A name where the server never puts one, a signature with a blank, no id.
       {"8: /home/ann/x: OK", false, 0, ClamdAnswer::kError, ""},
       {"9: stream: a: X FOUND", false, 0, ClamdAnswer::kError, ""},
@@ -82,17 +85,19 @@ TEST(ClamdServers, TheListAndTheConfigurationNameTheServersAndTheirLimits) {
 
   const auto places = outside::PlacesFromConfig(
       "# a comment\nLocalSocket /run/clamav/clamd.ctl\nTCPSocket 3310\nTCPAddr 0.0.0.0\n"
-      "MaxFileSize 25M\nMaxScanSize 10M\nStreamMaxLength 2048K\n");
+      "MaxFileSize 25M\nMaxScanSize 10M\nStreamMaxLength 2048K\nAlertExceedsMax yes\n");
   ASSERT_EQ(places.servers.size(), 2u);
   EXPECT_EQ(places.servers[0].Name(), "unix:/run/clamav/clamd.ctl");
   EXPECT_EQ(places.servers[1].Name(), "tcp:127.0.0.1:3310");
   EXPECT_EQ(places.limits.For(places.servers[0]), 10u << 20);
   EXPECT_EQ(places.limits.For(places.servers[1]), 2u << 20);
+  EXPECT_TRUE(places.limits.alerts);
   // clamd's own defaults; 0 is no limit.
   const auto plain = outside::PlacesFromConfig("MaxFileSize 0\n");
   EXPECT_TRUE(plain.servers.empty());
   EXPECT_EQ(plain.limits.file, 400ull << 20);
   EXPECT_EQ(plain.limits.stream, 100ull << 20);
+  EXPECT_FALSE(plain.limits.alerts);
   EXPECT_EQ(outside::ParseSize("1G"), 1ull << 30);
 
   const auto version = outside::ParseEngineVersion("ClamAV 1.4.6/27490/Sat Dec 12 09:32:02 2026");
@@ -136,10 +141,7 @@ class ClamdPoolTest : public ClamdSuite {
       ASSERT_EQ(answers.size(), 1u);
       const ClamdAnswer& answer = answers[0];
       if (big && i == 5) {
-        // Over a stream limit the bridge does not know, the server says so, or ends
-        // the connection before its answer gets out, again when the file goes alone.
-        EXPECT_TRUE(answer.kind == ClamdAnswer::kTooLarge || answer.kind == ClamdAnswer::kNoAnswer)
-            << answer.text;
+        EXPECT_EQ(answer.kind, ClamdAnswer::kTooLarge) << answer.text;
       } else if (i % 11 == 4) {
         EXPECT_EQ(answer.kind, ClamdAnswer::kInfected);
         EXPECT_EQ(answer.text.rfind("Win.Trojan.Sample-1234-0", 0), 0u);
@@ -183,6 +185,25 @@ TEST_F(ClamdPoolTest, AServerStoppedMidWayIsLeftOutAndItsFilesGoToTheOther) {
   EXPECT_EQ(run.lines[0].rfind("clamd at " + victim.Unix() + " is left out: ", 0), 0u)
       << run.lines[0];
   EXPECT_TRUE(run.unanswered.empty());
+}
+
+TEST_F(ClamdPoolTest, ASessionClosedWhileIdleIsOpenedAgain) {
+  // The server closes a session that sends no command for a second; the walk stalls
+  // between two files for longer (a slow network folder, a run of files skipped).
+  TestClamd server(TwoFamilySignatures(), "ReadTimeout 1\n");
+  const auto files = MakeFiles(8);
+  PoolHooks stall;
+  stall.before_add = [](std::size_t i, outside::ClamdPool& pool) {
+    if (i != 4) return;
+    pool.Finish();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  };
+  for (const std::string& name : {server.Unix(), server.Tcp()}) {
+    SCOPED_TRACE(name);
+    const Run run = RunPool({name}, files, {}, {}, stall);
+    ExpectAnswered(run, files.size());
+    EXPECT_TRUE(run.lines.empty()) << run.AllLines();
+  }
 }
 
 // A TCP socket on 127.0.0.1 that takes connections (the kernel does) and never

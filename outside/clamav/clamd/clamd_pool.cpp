@@ -16,6 +16,7 @@ namespace {
 // How long one wait for the servers lasts at most, so a break and the time limit are seen.
 constexpr std::chrono::milliseconds kWaitStep{500};
 constexpr std::chrono::milliseconds kConnectLimit{10000};
+constexpr std::chrono::milliseconds kPingLimit{3000};
 
 }  // namespace
 
@@ -273,9 +274,13 @@ void ClamdPool::Ended(Server& server, const std::string& why, bool timed_out) {
   if (timed_out || (!blamed && ++server.silent_ends >= 2)) {
     Lose(server, why, again.size());
   } else {
+    // A server that is going down may still take a connection for a moment: one that
+    // answers a ping is up.
     std::string ignored;
-    server.session =
-        ClamdSession::Open(server.where, std::min(settings_.timeout, kConnectLimit), ignored);
+    const auto limit = std::min(settings_.timeout, kConnectLimit);
+    if (AskClamd(server.where, "PING", std::min(limit, kPingLimit), ignored) == "PONG") {
+      server.session = ClamdSession::Open(server.where, limit, ignored);
+    }
     if (!server.session) Lose(server, why, again.size());
   }
 }

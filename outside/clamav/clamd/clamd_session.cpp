@@ -348,14 +348,24 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
       const std::string_view text(in_.data() + start, end - start);
       auto reply = ParseClamdReply(text);
       // Only a request fully sent can have been scanned: an answer to one still going
-      // out (or never sent, or answered already) is the server's fault.
+      // out (or never sent, or answered already) is the server's fault. The one
+      // exception is the stream going out refused at the server's limit (clamd then
+      // closes the connection, and so does the session).
       const auto owed = reply ? owed_.find(reply->id) : owed_.end();
-      if (owed == owed_.end()) {
+      const bool refused = reply && reply->id == streaming_ &&
+                           reply->answer.kind == ClamdAnswer::kTooLarge &&
+                           reply->answer.text == clamd_texts::kStreamLimit;
+      if (owed == owed_.end() && !refused) {
         why = reply ? clamd_texts::kNoServerAnswer : clamd_texts::NoAnswer(text.substr(0, 200));
         fault_ = true;
         return false;
       }
-      owed_.erase(owed);
+      if (refused) {
+        streaming_ = 0;
+        stream_refused_ = true;
+      } else {
+        owed_.erase(owed);
+      }
       last_reply_ = ClamdClock::now();
       limit_seen_ = limit_seen_ || reply->answer.text == clamd_texts::kStreamLimit;
       const auto failed = std::find(unreadable_.begin(), unreadable_.end(), reply->id);
@@ -369,6 +379,10 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
     if (in_.size() > kLongestReply) {
       why = clamd_texts::kAnswerTooLong;
       fault_ = true;
+      return false;
+    }
+    if (stream_refused_) {
+      why = clamd_texts::kStreamLimit;
       return false;
     }
   }

@@ -114,8 +114,9 @@ class ClamdSession {
   bool closed_after_limit_ = false;
   bool limit_seen_ = false;
   bool fault_ = false;
-  unsigned streaming_ = 0;      // the request whose bytes are going out
-  std::uint64_t streamed_ = 0;  // and how many of them were handed to the socket
+  bool stream_refused_ = false;  // the stream going out was answered over the limit
+  unsigned streaming_ = 0;       // the request whose bytes are going out
+  std::uint64_t streamed_ = 0;   // and how many of them were handed to the socket
   unsigned cut_stream_ = 0;
   std::uint64_t cut_bytes_ = 0;
   ClamdClock::time_point last_reply_ = ClamdClock::now();
