@@ -77,7 +77,7 @@ std::optional<std::string> BridgeRun::Target(const CommandTail& tail) {
   if (IsAlias(tail.target)) {
     const auto aliased = quarantine.AliasTarget(tail.target);
     if (!aliased) {
-      report.Line(texts::NoAlias(tail.target));
+      report.Line(texts::NoAlias(PlainLine(tail.target)));
       return std::nullopt;
     }
     host = *aliased;
