@@ -29,6 +29,8 @@ std::string WhyNot(const WalkEntry& entry) {
       return texts::kFolderUnreadable;
     case WalkProblem::kTooDeep:
       return texts::kTooDeep;
+    case WalkProblem::kNotAFile:
+      return texts::kNotOnDisk;
   }
   return {};
 }
@@ -77,7 +79,7 @@ std::optional<std::string> BridgeRun::Target(const CommandTail& tail) {
   if (IsAlias(tail.target)) {
     const auto aliased = quarantine.AliasTarget(tail.target);
     if (!aliased) {
-      report.Line(texts::NoAlias(tail.target));
+      report.Line(texts::NoAlias(PlainLine(tail.target)));
       return std::nullopt;
     }
     host = *aliased;

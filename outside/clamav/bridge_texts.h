@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace outside::texts {
 
@@ -14,6 +15,7 @@ inline std::string OverLimit(std::string_view limit) {
   if (limit == "MaxFileSize" || limit == "MaxScanSize") {
     return "too large (KORVANE_SCAN_MAX raises the limit)";
   }
+  if (limit.empty()) return "too large (over one of the engine's limits)";
   return "over the engine's limit " + std::string(limit);
 }
 inline std::string EngineProblem(std::string_view answer) {
@@ -24,6 +26,8 @@ inline constexpr const char* kFileUnreadable = "it cannot be read";
 inline constexpr const char* kFolderUnreadable = "the folder cannot be read";
 inline constexpr const char* kTooDeep = "too many folders deep to open";
 inline constexpr const char* kNotListed = "it cannot be handed to the engine";
+// Special files, and the files of /proc and /sys, whose size is not what they hold.
+inline constexpr const char* kNotOnDisk = "not a regular file on disk";
 
 // The lines the shell reads: a file's path with "  infected", then "  Found" and the
 // signature with its identifier in brackets; "^C" for a run broken off.
@@ -180,13 +184,29 @@ inline std::string Signatures(const std::string& version, const std::string& dat
   return "; signatures " + version + (date.empty() ? "" : " of " + date);
 }
 inline constexpr const char* kNoOfficialSignatures = "; signatures of no official release";
-inline constexpr const char* kServersDiffer = " (the servers' versions differ)";
+// Servers half-way through a signature update: each with its own.
+inline std::string EngineAt(const std::string& engine) {
+  return "Engine: " + engine + " at";
+}
+inline std::string ServerVersion(const std::string& server, const std::string& engine,
+                                 const std::string& signatures) {
+  return server + " (ClamAV " + engine + signatures + ")";
+}
+inline constexpr const char* kLimitsUnalerted =
+    "; without AlertExceedsMax yes an archive over a server's limits passes as clean";
 
 // Why a file was not scanned by the servers.
 inline std::string ServersTooLarge(std::string_view limit) {
   return "too large (" + std::string(limit) + ")";
 }
 inline constexpr const char* kNoEngineLeft = "no server is left and clamscan cannot scan";
+// Clean Up asks every server: some found nothing, one could not scan the file.
+inline std::string ServersDisagree(const std::string& why, const std::string& server,
+                                   const std::vector<std::string>& clean) {
+  std::string line = why + " at " + server + ";";
+  for (std::size_t i = 0; i < clean.size(); ++i) line += (i ? ", " : " ") + clean[i];
+  return line + " found nothing";
+}
 inline constexpr const char* kNoDescriptor = "no descriptor left";
 
 // The quarantine: why a file stays where it is, or is not put back.

@@ -29,9 +29,7 @@ std::chrono::milliseconds Timeout() {
   return std::chrono::seconds(150);
 }
 
-}  // namespace
-
-FileResult ResultOfClamd(const ClamdAnswer& answer) {
+FileResult ResultOfOne(const ClamdAnswer& answer) {
   switch (answer.kind) {
     case ClamdAnswer::kClean:
       return {Verdict::kClean, {}};
@@ -41,10 +39,37 @@ FileResult ResultOfClamd(const ClamdAnswer& answer) {
       return {Verdict::kNotScanned, texts::ServersTooLarge(answer.text)};
     case ClamdAnswer::kUnreadable:
       return {Verdict::kNotScanned, texts::kFileUnreadable};
+    case ClamdAnswer::kNoAnswer:
+      return {Verdict::kNotScanned, answer.text};
     case ClamdAnswer::kError:
       break;
   }
   return {Verdict::kNotScanned, texts::EngineProblem(answer.text)};
+}
+
+}  // namespace
+
+FileResult ResultOfClamd(const std::vector<ClamdAnswer>& answers, const std::string& wanted) {
+  if (answers.empty()) return {Verdict::kNotScanned, texts::kNoAnswer};
+  const ClamdAnswer* found = nullptr;
+  const ClamdAnswer* failed = nullptr;
+  std::vector<std::string> clean;
+  for (const ClamdAnswer& answer : answers) {
+    if (answer.kind == ClamdAnswer::kInfected) {
+      if (!found || (VirusIdFor(found->text) != wanted && VirusIdFor(answer.text) == wanted)) {
+        found = &answer;
+      }
+    } else if (answer.kind == ClamdAnswer::kClean) {
+      clean.push_back(answer.server);
+    } else if (!failed) {
+      failed = &answer;
+    }
+  }
+  if (found) return ResultOfOne(*found);
+  if (!failed) return {Verdict::kClean, {}};
+  FileResult result = ResultOfOne(*failed);
+  if (!clean.empty()) result.detail = texts::ServersDisagree(result.detail, failed->server, clean);
+  return result;
 }
 
 std::unique_ptr<ClamdEngine> ClamdEngine::Start(Calls calls, std::string& failure) {
@@ -64,23 +89,25 @@ std::unique_ptr<ClamdEngine> ClamdEngine::Start(Calls calls, std::string& failur
   if (choice.servers.empty()) return nullptr;
   std::vector<std::string> names;
   for (const auto& server : choice.servers) names.push_back(server.Name());
-  calls.say(EngineLine(texts::kClamd, choice.version, names) +
-            (choice.versions_differ ? texts::kServersDiffer : ""));
+  calls.say(ServersEngineLine(texts::kClamd, names, choice.versions) +
+            (places.limits.alerts ? "" : texts::kLimitsUnalerted));
 
   ClamdPoolSettings settings;
   settings.timeout = Timeout();
+  settings.ask_every = calls.clean_up;
   auto engine = std::unique_ptr<ClamdEngine>(new ClamdEngine(std::move(calls)));
   ClamdEngine* self = engine.get();
   ClamdPoolCalls pool_calls;
   pool_calls.say = [self](const std::string& line) { self->calls_.say(PlainLine(line)); };
   pool_calls.stop = [self] { return self->calls_.stop(); };
-  pool_calls.answer = [self](std::size_t index, int file, const ClamdAnswer& answer) {
-    if (answer.kind == ClamdAnswer::kInfected && self->calls_.keep_infected) {
+  pool_calls.answer = [self](std::size_t index, int file, const std::vector<ClamdAnswer>& answers) {
+    const FileResult result = ResultOfClamd(answers, self->calls_.wanted);
+    if (result.verdict == Verdict::kInfected && self->calls_.clean_up) {
       const int kept = fcntl(file, F_DUPFD_CLOEXEC, 0);
       if (kept >= 0) self->infected_.emplace_back(index, kept);
     }
     self->unanswered_.erase(index);
-    self->calls_.settle(index, ResultOfClamd(answer));
+    self->calls_.settle(index, result);
   };
   engine->pool_ = std::make_unique<ClamdPool>(choice.servers, places.limits, pool_calls, settings);
   return engine;
@@ -102,7 +129,7 @@ void ClamdEngine::Add(std::size_t index, const std::string& path, int file) {
   if (calls_.stop()) return;
   const int kept = fcntl(file, F_DUPFD_CLOEXEC, 0);
   if (kept < 0) {
-    calls_.settle(index, ResultOfClamd({ClamdAnswer::kError, texts::kNoDescriptor}));
+    calls_.settle(index, ResultOfOne({ClamdAnswer::kError, texts::kNoDescriptor, ""}));
     return;
   }
   unanswered_.emplace(index, path);

@@ -20,8 +20,11 @@ class ClamdEngine final : public Engine {
     Say say;
     Settle settle;
     std::function<bool()> stop;
-    // Keep the descriptors of infected files for TakeInfected (the disinfector).
-    bool keep_infected = false;
+    // Clean Up: every server is asked about each file, a find of the identifier it
+    // looks for (`wanted`) wins, and the descriptors of infected files are kept for
+    // TakeInfected. Else one server scans each file.
+    bool clean_up = false;
+    std::string wanted;
   };
 
   // The servers of KORVANE_CLAMD or of clamd's configuration that answer; nothing when
@@ -50,8 +53,10 @@ class ClamdEngine final : public Engine {
   std::unordered_map<std::size_t, std::string> unanswered_;
 };
 
-// A server's answer as the file's result: over a limit, unreadable or an engine error
-// is "not scanned", never clean.
-FileResult ResultOfClamd(const ClamdAnswer& answer);
+// The servers' answers for a file as its result: a find (of the identifier `wanted`
+// before any other) wins; clean only when every server said so. Over a limit,
+// unreadable, an engine error or no answer is "not scanned", never clean; so is a file
+// some servers found clean and others could not scan, which no one answer settles.
+FileResult ResultOfClamd(const std::vector<ClamdAnswer>& answers, const std::string& wanted = "");
 
 }  // namespace outside

@@ -20,6 +20,8 @@ struct EngineSetup {
   // The folder the walk's files lie below: clamscan works there and is given the
   // files' paths from it, which it resolves in fewer steps than whole paths.
   std::string base_folder;
+  // Clean Up: the identifier it looks for (a find of it outweighs another's).
+  std::string wanted;
 };
 
 // A line for the screen: progress, warnings, the engine's own messages.

@@ -13,21 +13,26 @@ EngineChoice::EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle set
       clamscan_(std::move(setup), std::move(say), std::move(settle)) {}
 
 bool EngineChoice::WantsDescriptors() const {
-  const bool servers_may_serve = setup_.data_files.empty() && setup_.options.empty();
-  return servers_may_serve && (!servers_asked_ || (clamd_ && clamd_->Taking()));
+  return ServersMayServe() && (!servers_asked_ || (clamd_ && clamd_->Taking()));
+}
+
+bool EngineChoice::ServersMayServe() const {
+  return setup_.data_files.empty() && setup_.options.empty();
+}
+
+void EngineChoice::AskServers() {
+  servers_asked_ = true;
+  ClamdEngine::Calls calls;
+  calls.say = say_;
+  calls.settle = settle_;
+  calls.stop = [] { return BrokenOff(); };
+  calls.clean_up = clean_up_;
+  calls.wanted = setup_.wanted;
+  clamd_ = ClamdEngine::Start(std::move(calls), servers_failure_);
 }
 
 void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
-  const bool servers_may_serve = setup_.data_files.empty() && setup_.options.empty();
-  if (servers_may_serve && !servers_asked_) {
-    servers_asked_ = true;
-    ClamdEngine::Calls calls;
-    calls.say = say_;
-    calls.settle = settle_;
-    calls.stop = [] { return BrokenOff(); };
-    calls.keep_infected = clean_up_;
-    clamd_ = ClamdEngine::Start(std::move(calls), servers_failure_);
-  }
+  if (ServersMayServe() && !servers_asked_) AskServers();
   if (clamd_ && clamd_->Taking()) {
     clamd_->Add(index, path, file);
   } else {
@@ -36,6 +41,15 @@ void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
 }
 
 bool EngineChoice::Finish() {
+  // A walk that found nothing to scan still names the engine that would have: the
+  // servers need no signatures here, clamscan does.
+  if (ServersMayServe() && !servers_asked_ && !BrokenOff()) {
+    AskServers();
+    if (!servers_failure_.empty()) {
+      say_(servers_failure_);
+      return false;
+    }
+  }
   if (clamd_) {
     for (auto& file : clamd_->Finish().unanswered) clamscan_.Add(file.index, file.path, -1);
   }

@@ -15,11 +15,12 @@ namespace outside {
 
 class EngineChoice {
  public:
-  // `clean_up`: the infected files' descriptors are kept for the move.
+  // `clean_up`: every server is asked about each file, and the infected files'
+  // descriptors are kept for the move.
   EngineChoice(EngineSetup setup, bool clean_up, Say say, Settle settle);
 
-  // Hands file `index` to the engine that takes it. The servers are asked with the
-  // first file, so a walk that finds nothing to scan asks none.
+  // Hands file `index` to the engine that takes it; a file no engine sees as it is
+  // (of /proc or /sys) is not scanned. The servers are asked with the first file.
   void Add(std::size_t index, const std::string& path, int file);
   // Whether the next file goes to the servers, which get it as an open descriptor;
   // clamscan opens its files by path itself, so the walk need not open them.
@@ -34,6 +35,10 @@ class EngineChoice {
   int TakeInfected(std::size_t index);
 
  private:
+  // No data file and no engine option: only the servers' own signatures and settings.
+  bool ServersMayServe() const;
+  void AskServers();
+
   EngineSetup setup_;
   bool clean_up_;
   Say say_;

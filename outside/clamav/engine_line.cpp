@@ -1,5 +1,7 @@
 #include "clamav/engine_line.h"
 
+#include <algorithm>
+
 #include "clamav/bridge_texts.h"
 #include "clamav/names.h"
 
@@ -18,6 +20,15 @@ EngineVersion ParseEngineVersion(const std::string& text) {
   return version;
 }
 
+namespace {
+
+std::string SignaturesOf(const EngineVersion& parts) {
+  return parts.signatures.empty() ? texts::kNoOfficialSignatures
+                                  : texts::Signatures(parts.signatures, parts.date);
+}
+
+}  // namespace
+
 std::string EngineLine(const std::string& engine, const std::string& version,
                        const std::vector<std::string>& servers) {
   const EngineVersion parts = ParseEngineVersion(version);
@@ -26,8 +37,20 @@ std::string EngineLine(const std::string& engine, const std::string& version,
     line += " at";
     for (std::size_t i = 0; i < servers.size(); ++i) line += (i ? ", " : " ") + servers[i];
   }
-  line += parts.signatures.empty() ? texts::kNoOfficialSignatures
-                                   : texts::Signatures(parts.signatures, parts.date);
+  return PlainLine(line + SignaturesOf(parts));
+}
+
+std::string ServersEngineLine(const std::string& engine, const std::vector<std::string>& servers,
+                              const std::vector<std::string>& versions) {
+  if (std::all_of(versions.begin(), versions.end(),
+                  [&](const std::string& v) { return v == versions.front(); })) {
+    return EngineLine(engine, versions.empty() ? "" : versions.front(), servers);
+  }
+  std::string line = texts::EngineAt(engine);
+  for (std::size_t i = 0; i < servers.size() && i < versions.size(); ++i) {
+    const EngineVersion parts = ParseEngineVersion(versions[i]);
+    line += (i ? ", " : " ") + texts::ServerVersion(servers[i], parts.engine, SignaturesOf(parts));
+  }
   return PlainLine(line);
 }
 

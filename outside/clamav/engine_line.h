@@ -19,4 +19,9 @@ EngineVersion ParseEngineVersion(const std::string& text);
 std::string EngineLine(const std::string& engine, const std::string& version,
                        const std::vector<std::string>& servers);
 
+// The same for servers, with `versions` one for each: while they differ (half-way
+// through a signature update), each server is named with its own.
+std::string ServersEngineLine(const std::string& engine, const std::vector<std::string>& servers,
+                              const std::vector<std::string>& versions);
+
 }  // namespace outside

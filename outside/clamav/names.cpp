@@ -88,8 +88,17 @@ std::string PlainLine(std::string_view text) {
     } else if (c == ']') {
       shown = ')';
     }
-    if (shown == ' ' && !line.empty() && line.back() == ' ') continue;
+    if (shown == ' ' && (line.empty() || line.back() == ' ')) continue;
     line += shown;
+  }
+  if (!line.empty() && line.back() == ' ') line.pop_back();
+  // The watch's texts that hold single blanks.
+  for (const std::string_view watched : {"(H = Help)", "active in memory."}) {
+    for (auto at = line.find(watched); at != std::string::npos; at = line.find(watched, at)) {
+      for (std::size_t i = at; i < at + watched.size(); ++i) {
+        if (line[i] == ' ') line[i] = '_';
+      }
+    }
   }
   return line;
 }

@@ -33,9 +33,14 @@ bool IsSafeDosWord(std::string_view dos_path, std::string_view host_path);
 std::string AliasFor(char drive, std::string_view host_path);
 bool IsAlias(std::string_view dos_path);
 
-// A line with control characters shown as "?", "^" as "?", brackets as
-// parentheses and blanks that follow each other as one blank: no "  Found", no
-// identifier in brackets and no "^C".
+// Text from outside the bridge (an engine's or a server's words, a name) as it may
+// stand in a line the bridge prints, alone or beside the bridge's own words: nothing in
+// it that the shell's watch of its output window takes for a report ("  Found", an
+// identifier in brackets, "active in memory."), for the help line whose line above
+// names the next report's file ("(H = Help)" with "Scanning") or for a break ("^C"),
+// and nothing that ends the line. Control characters and "^" are shown as "?",
+// brackets as parentheses, blanks that follow each other as one blank, the blanks of
+// "(H = Help)" and "active in memory." as "_", and blanks at either end are dropped.
 std::string PlainLine(std::string_view text);
 
 // "  Found <signature> [ID]" cut to the output window's width: the line under a

@@ -1,6 +1,7 @@
 #include "clamav/results.h"
 
 #include "clamav/bridge_texts.h"
+#include "clamav/clamd/clamd_session.h"
 
 namespace outside {
 namespace {
@@ -14,11 +15,10 @@ bool EndsWith(std::string_view text, std::string_view end) {
 FileResult ResultOfAnswer(std::string_view answer) {
   if (answer == "OK" || answer == "Empty file") return {Verdict::kClean, {}};
   static constexpr std::string_view kFound = " FOUND";
-  static constexpr std::string_view kLimit = "Heuristics.Limits.Exceeded.";
   if (EndsWith(answer, kFound)) {
     const std::string_view signature = answer.substr(0, answer.size() - kFound.size());
-    if (signature.substr(0, kLimit.size()) == kLimit) {
-      return {Verdict::kNotScanned, texts::OverLimit(signature.substr(kLimit.size()))};
+    if (const auto limit = ExceededLimit(signature)) {
+      return {Verdict::kNotScanned, texts::OverLimit(*limit)};
     }
     return {Verdict::kInfected, std::string(signature)};
   }

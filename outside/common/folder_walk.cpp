@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +23,15 @@ std::string UpperCase(std::string text) {
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder.empty() || folder.back() != '/' ? folder + "/" + name : folder + name;
+}
+
+// A file of /proc or /sys says it is regular, but its size is not what it holds: a
+// server handed its descriptor sees nothing, one sent its bytes sees them, clamscan
+// passes it over. It is named as no file on disk, once, before any engine gets it.
+bool OnPseudoFileSystem(int fd) {
+  struct statfs where {};
+  return fstatfs(fd, &where) == 0 &&
+         (where.f_type == PROC_SUPER_MAGIC || where.f_type == SYSFS_MAGIC);
 }
 
 WalkProblem ProblemOf(int error, WalkProblem otherwise) {
@@ -110,9 +121,14 @@ class Walker {
     if (read_error != 0) Problem(path, WalkProblem::kFolderUnreadable, read_error);
     std::sort(files.begin(), files.end());
     std::sort(subfolders.begin(), subfolders.end());
+    const bool pseudo = !files.empty() && OnPseudoFileSystem(folder.get());
     for (const auto& name : files) {
       if (Stopped()) return;
       if (!choice_.all_files && !IsProgramFile(name, choice_.extra_extensions)) continue;
+      if (pseudo) {
+        Problem(Join(path, name), WalkProblem::kNotAFile, 0);
+        continue;
+      }
       if (choice_.want_descriptor && !choice_.want_descriptor()) {
         Unopened(folder.get(), Join(path, name), name);
         continue;
@@ -188,10 +204,19 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
     if (parent.valid()) opened = UniqueFd(openat(parent.get(), name.c_str(), kFileFlags));
   }
   struct stat info {};
+  // A special file named as the root (a FIFO, a device, a socket) is named too.
+  const auto special = [](const struct stat& what) {
+    return !S_ISREG(what.st_mode) && !S_ISDIR(what.st_mode) && !S_ISLNK(what.st_mode);
+  };
   if (!opened.valid()) {
     // A file or folder that is there but cannot be read is an entry of its own.
     const int error = errno;
-    if (error != EACCES || lstat(root.c_str(), &info) != 0) return error;
+    if (lstat(root.c_str(), &info) != 0) return error;
+    if (special(info)) {
+      Walker(choice, visit).Problem(root, WalkProblem::kNotAFile, error);
+      return 0;
+    }
+    if (error != EACCES) return error;
     if (S_ISREG(info.st_mode))
       Walker(choice, visit).Problem(root, WalkProblem::kFileUnreadable, error);
     if (S_ISDIR(info.st_mode)) {
@@ -208,7 +233,14 @@ int WalkFiles(const std::string& root, const FileChoice& choice,
       parent =
           UniqueFd(open(root.substr(0, root.rfind('/') + 1).append(".").c_str(), kFolderFlags));
     }
-    if (!walker.LeftOut(parent.get(), nullptr)) walker.File(root, std::move(opened));
+    if (walker.LeftOut(parent.get(), nullptr)) return 0;
+    if (OnPseudoFileSystem(opened.get())) {
+      walker.Problem(root, WalkProblem::kNotAFile, 0);
+    } else {
+      walker.File(root, std::move(opened));
+    }
+  } else if (special(info)) {
+    walker.Problem(root, WalkProblem::kNotAFile, 0);
   }
   return 0;
 }

@@ -46,6 +46,8 @@ enum class WalkProblem {
   kFileUnreadable,    // the file cannot be opened for reading
   kFolderUnreadable,  // the folder cannot be opened or listed
   kTooDeep,           // no descriptor is left to open it (too many folders deep)
+  kNotAFile,          // the root is neither a regular file nor a folder (a FIFO, a device),
+                      // or a file of /proc or /sys
 };
 
 struct WalkEntry {
@@ -66,8 +68,9 @@ bool IsProgramFile(const std::string& name, const std::vector<std::string>& extr
 // Visits the files under `root`, a regular file (taken whatever its extension) or a
 // folder. Folders are read in name order, their files
 // before their subfolders; symbolic links and special files found there are passed
-// over. A file or folder that cannot be opened is visited with its problem. Returns
-// 0, or the errno of the root when it cannot be walked at all.
+// over. A file or folder that cannot be opened, and a root that is a special file, is
+// visited with its problem. Returns 0, or the errno of the root when it cannot be
+// walked at all.
 int WalkFiles(const std::string& root, const FileChoice& choice,
               const std::function<void(const WalkEntry&)>& visit);
 

@@ -165,9 +165,10 @@ TEST_F(ClamAVBridge, NamesThatAreNoSafeWordAreAliasesTheDisinfectorMapsBack) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(QuarantinedPaths(), expected);
   for (const auto& name : names) EXPECT_FALSE(fs::exists(drive_ / name)) << name;
-  // An alias no scan gave changes nothing.
-  EXPECT_NE(Bridge("CLEAN.EXE", {"A:\\?KV00000000", "[EICAR]"}).out.find("is no name"),
-            std::string::npos);
+  // An alias no scan gave changes nothing, and is named plainly.
+  EXPECT_NE(
+      Bridge("CLEAN.EXE", {"A:\\?KV0000^C[]", "[EICAR]"}).out.find("A:\\?KV0000?C() is no name"),
+      std::string::npos);
 }
 
 TEST_F(ClamAVBridge, SaysPlainlyWhatTheUserCanDo) {

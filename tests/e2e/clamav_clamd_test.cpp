@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "support/clamd_suite.h"
 #include "support/deep_tree.h"
@@ -207,6 +208,31 @@ TEST_F(ClamdBridge, AServerStoppedMidWayLeavesEveryFileAnsweredOnce) {
   EXPECT_EQ(Count(out, "clamd at " + victim.Unix() + " is left out: "), 1u) << out;
   EXPECT_EQ(LastLine(out), (Counts{5000, 4500, 500, 0})) << out;
   EXPECT_EQ(Count(out, "  Found"), 500u);
+  ExpectReportsWhole(out);
+}
+
+TEST_F(ClamdBridge, ARunSuspendedLongerThanTheServersReadTimeoutLosesNothing) {
+  ManyFiles(3000);
+  // Larger files, so that a stream is likely to be under way when the run stops.
+  for (int i = 0; i < 30; ++i) {
+    fs::resize_file(
+        drive_ / ("D" + std::to_string(i) + "/F" + std::to_string(i * 100 + 50) + ".COM"),
+        4u << 20);
+  }
+  // The server closes a session that sends no command for a second; the run stops
+  // for three mid-scan (Ctrl-Z, a laptop's sleep), with requests under way.
+  TestClamd server(TwoFamilySignatures(), "ReadTimeout 1\n");
+  bool suspended = false;
+  const std::string out = ScanWatching(server.Unix() + "," + server.Tcp(), [&](std::size_t found) {
+    if (found < 30 || suspended) return;
+    suspended = kill(running_, SIGSTOP) == 0;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    kill(running_, SIGCONT);
+  });
+  ASSERT_TRUE(suspended) << out;
+  EXPECT_EQ(Count(out, " is left out"), 0u) << out;
+  EXPECT_EQ(LastLine(out), (Counts{3000, 2700, 300, 0})) << out;
+  EXPECT_EQ(Count(out, "  Found"), 300u);
   ExpectReportsWhole(out);
 }
 

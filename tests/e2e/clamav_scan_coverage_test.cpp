@@ -104,12 +104,13 @@ while IFS= read -r f; do
     4) echo "$f: Heuristics.Limits.Exceeded.MaxFiles FOUND";;
     5) echo "$f: Korvane.Test.Eicar FOUND"; echo "$f: Korvane.Test.Eicar FOUND";;
     6) echo "WARNING: $f: Can't access file"; echo "$f: OK";;
-    7) kill -SEGV $$;;
+    7) echo "$f: Heuristics.Limits.Exceeded FOUND";;
+    8) kill -SEGV $$;;
   esac
 done < "$list"
 )");
-  // The engine dies at the seventh file: it and the eighth were not scanned.
-  for (int i = 1; i <= 8; ++i) WriteFile(drive_ / ("A" + std::to_string(i) + ".COM"), "x");
+  // The engine dies at the eighth file: it and the ninth were not scanned.
+  for (int i = 1; i <= 9; ++i) WriteFile(drive_ / ("A" + std::to_string(i) + ".COM"), "x");
   const ProcessResult r = Bridge("SCAN.EXE", {"A:"}, {engine});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("Loading the signatures . . .\n"
@@ -119,9 +120,10 @@ done < "$list"
                        "A:\\A5.COM  infected\n"
                        "  Found Korvane.Test.Eicar [EICAR]\n"
                        "A:\\A6.COM  not scanned: engine error: Can't access file\n"
-                       "A:\\A7.COM  not scanned: the engine gave no answer for it\n"
+                       "A:\\A7.COM  not scanned: too large (over one of the engine's limits)\n"
                        "A:\\A8.COM  not scanned: the engine gave no answer for it\n"
-                       "\n8 listed: 1 clean, 1 infected, 6 not scanned.\n"),
+                       "A:\\A9.COM  not scanned: the engine gave no answer for it\n"
+                       "\n9 listed: 1 clean, 1 infected, 7 not scanned.\n"),
             std::string::npos)
       << r.out;
 }

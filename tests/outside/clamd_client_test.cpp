@@ -17,6 +17,7 @@
 #include "clamav/clamd/clamd_servers.h"
 #include "clamav/clamd/clamd_session.h"
 #include "clamav/engine_line.h"
+#include "outside/clamd_pool_run.h"
 #include "support/clamd_suite.h"
 #include "support/process.h"
 #include "support/test_string.h"
@@ -46,6 +47,9 @@ TEST(ClamdReply, OnlyTheRepliesOfASessionAreRead) {
        "over the server's MaxFileSize"},
       {"7: fd[9]: Can't allocate memory ERROR", true, 7, ClamdAnswer::kError,
        "Can't allocate memory"},
+      // The name alone: no limit named.
+      {"8: fd[9]: Heuristics.Limits.Exceeded FOUND", true, 8, ClamdAnswer::kTooLarge,
+       "over one of the server's limits"},
       // A name where the server never puts one, a signature with a blank, no id.
       {"8: /home/ann/x: OK", false, 0, ClamdAnswer::kError, ""},
       {"9: stream: a: X FOUND", false, 0, ClamdAnswer::kError, ""},
@@ -81,17 +85,19 @@ TEST(ClamdServers, TheListAndTheConfigurationNameTheServersAndTheirLimits) {
 
   const auto places = outside::PlacesFromConfig(
       "# a comment\nLocalSocket /run/clamav/clamd.ctl\nTCPSocket 3310\nTCPAddr 0.0.0.0\n"
-      "MaxFileSize 25M\nMaxScanSize 10M\nStreamMaxLength 2048K\n");
+      "MaxFileSize 25M\nMaxScanSize 10M\nStreamMaxLength 2048K\nAlertExceedsMax yes\n");
   ASSERT_EQ(places.servers.size(), 2u);
   EXPECT_EQ(places.servers[0].Name(), "unix:/run/clamav/clamd.ctl");
   EXPECT_EQ(places.servers[1].Name(), "tcp:127.0.0.1:3310");
   EXPECT_EQ(places.limits.For(places.servers[0]), 10u << 20);
   EXPECT_EQ(places.limits.For(places.servers[1]), 2u << 20);
+  EXPECT_TRUE(places.limits.alerts);
   // clamd's own defaults; 0 is no limit.
   const auto plain = outside::PlacesFromConfig("MaxFileSize 0\n");
   EXPECT_TRUE(plain.servers.empty());
   EXPECT_EQ(plain.limits.file, 400ull << 20);
   EXPECT_EQ(plain.limits.stream, 100ull << 20);
+  EXPECT_FALSE(plain.limits.alerts);
   EXPECT_EQ(outside::ParseSize("1G"), 1ull << 30);
 
   const auto version = outside::ParseEngineVersion("ClamAV 1.4.6/27490/Sat Dec 12 09:32:02 2026");
@@ -120,34 +126,11 @@ class ClamdPoolTest : public ClamdSuite {
     return files;
   }
 
-  struct Run {
-    std::map<std::size_t, std::vector<ClamdAnswer>> answers;
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::size_t, int>> unanswered;
-  };
+  using Run = PoolRun;
   Run Scan(const std::vector<std::string>& servers, const std::vector<std::string>& files,
            const outside::ClamdLimits& limits = {}, outside::ClamdPoolSettings settings = {},
            std::function<void(Run&)> after_answer = {}) {
-    Run run;
-    std::vector<outside::ClamdServer> where;
-    for (const auto& name : servers) where.push_back(*outside::ParseServer(name));
-    outside::ClamdPoolCalls calls;
-    calls.say = [&](const std::string& line) { run.lines.push_back(line); };
-    calls.answer = [&](std::size_t index, int fd, const ClamdAnswer& answer) {
-      EXPECT_GE(fcntl(fd, F_GETFD), 0);
-      run.answers[index].push_back(answer);
-      if (after_answer) after_answer(run);
-    };
-    calls.stop = [] { return false; };
-    outside::ClamdPool pool(where, limits, calls, settings);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const int fd = open(files[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      EXPECT_GE(fd, 0);
-      pool.Add(i, fd);
-    }
-    pool.Finish();
-    run.unanswered = pool.TakeUnanswered();
-    return run;
+    return RunPool(servers, files, limits, settings, {std::move(after_answer), {}});
   }
 
   // Each file answered once, as its content says.
@@ -158,7 +141,7 @@ class ClamdPoolTest : public ClamdSuite {
       ASSERT_EQ(answers.size(), 1u);
       const ClamdAnswer& answer = answers[0];
       if (big && i == 5) {
-        EXPECT_EQ(answer.kind, ClamdAnswer::kTooLarge);
+        EXPECT_EQ(answer.kind, ClamdAnswer::kTooLarge) << answer.text;
       } else if (i % 11 == 4) {
         EXPECT_EQ(answer.kind, ClamdAnswer::kInfected);
         EXPECT_EQ(answer.text.rfind("Win.Trojan.Sample-1234-0", 0), 0u);
@@ -182,7 +165,7 @@ TEST_F(ClamdPoolTest, DescriptorsOverTheLocalSocketAndBytesOverTcpGetOneAnswerEa
     // (and over TCP closes the session; the files after it are still answered).
     const Run run = Scan({server}, files);
     ExpectAnswered(run, files.size(), true);
-    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(run.lines.empty()) << run.AllLines();
   }
   // Known limits: the file is not sent at all.
   const auto places = outside::PlacesFromConfig(ReadFile(server_->ConfigPath()));
@@ -202,6 +185,25 @@ TEST_F(ClamdPoolTest, AServerStoppedMidWayIsLeftOutAndItsFilesGoToTheOther) {
   EXPECT_EQ(run.lines[0].rfind("clamd at " + victim.Unix() + " is left out: ", 0), 0u)
       << run.lines[0];
   EXPECT_TRUE(run.unanswered.empty());
+}
+
+TEST_F(ClamdPoolTest, ASessionClosedWhileIdleIsOpenedAgain) {
+  // The server closes a session that sends no command for a second; the walk stalls
+  // between two files for longer (a slow network folder, a run of files skipped).
+  TestClamd server(TwoFamilySignatures(), "ReadTimeout 1\n");
+  const auto files = MakeFiles(8);
+  PoolHooks stall;
+  stall.before_add = [](std::size_t i, outside::ClamdPool& pool) {
+    if (i != 4) return;
+    pool.Finish();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  };
+  for (const std::string& name : {server.Unix(), server.Tcp()}) {
+    SCOPED_TRACE(name);
+    const Run run = RunPool({name}, files, {}, {}, stall);
+    ExpectAnswered(run, files.size());
+    EXPECT_TRUE(run.lines.empty()) << run.AllLines();
+  }
 }
 
 // A TCP socket on 127.0.0.1 that takes connections (the kernel does) and never

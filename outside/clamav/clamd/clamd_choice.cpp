@@ -26,12 +26,8 @@ ClamdChoice ChooseClamdServers(const ClamdPlaces& places) {
       choice.silent.emplace_back(server.Name(), why);
       continue;
     }
-    if (choice.servers.empty()) {
-      choice.version = *version;
-    } else if (*version != choice.version) {
-      choice.versions_differ = true;
-    }
     choice.servers.push_back(server);
+    choice.versions.push_back(*version);
     // The ways to the one server of a configuration: the first that answers.
     if (!places.from_list) break;
   }

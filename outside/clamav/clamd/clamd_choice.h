@@ -13,10 +13,9 @@ namespace outside {
 
 struct ClamdChoice {
   std::vector<ClamdServer> servers;  // none: no server answers
-  // The first server's VERSION ("ClamAV 1.4.6/27490/Sat Dec 12 09:32:02 2026"), and
-  // whether another server answered differently.
-  std::string version;
-  bool versions_differ = false;
+  // Each server's VERSION ("ClamAV 1.4.6/27490/Sat Dec 12 09:32:02 2026"): servers
+  // half-way through a signature update differ.
+  std::vector<std::string> versions;
   // The servers named that do not answer, each with why.
   std::vector<std::pair<std::string, std::string>> silent;
 };

@@ -1,13 +1,18 @@
 #pragma once
 // Files spread over a pool of clamd servers, a few requests in flight on each. A
-// server that refuses, drops the connection or does not answer in time is left out
-// for the rest of the run, with one line saying so, and its unanswered files go to
-// the others. When none is left the files not yet answered are handed back.
+// server that refuses, breaks the protocol or does not answer in time is left out for
+// the rest of the run, with one line saying so, and its unanswered files go to the
+// others. A connection that ends is opened again; the files it had not answered are
+// sent again, each alone, so that a file that ends a connection twice is named and
+// no other file is lost with it. When no server is left the files not yet answered
+// are handed back.
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +24,9 @@ namespace outside {
 struct ClamdPoolCalls {
   // A line for the screen: a server left out.
   std::function<void(const std::string&)> say;
-  // The answer for file `index`; its descriptor is still open, and closed after.
-  std::function<void(std::size_t index, int file, const ClamdAnswer&)> answer;
+  // The answers for file `index`: one, or with `ask_every` one from each server asked;
+  // its descriptor is still open, and closed after.
+  std::function<void(std::size_t index, int file, const std::vector<ClamdAnswer>&)> answer;
   // Whether the run was broken off.
   std::function<bool()> stop;
 };
@@ -32,6 +38,9 @@ struct ClamdPoolSettings {
   std::size_t depth = 64;
   std::size_t total = 256;
   std::chrono::milliseconds timeout{150000};
+  // Every server is asked about each file, one after another (Clean Up: servers
+  // half-way through a signature update disagree); else the first that has room.
+  bool ask_every = false;
 };
 
 class ClamdPool {
@@ -49,30 +58,40 @@ class ClamdPool {
   void Finish();
   // Whether a server is left.
   bool Serving() const;
-  // The files no server answered, in the order given, with their descriptors (the
-  // caller owns them now).
+  // The files no server answered and none is sending, in the order given, with their
+  // descriptors (the caller owns them now).
   std::vector<std::pair<std::size_t, int>> TakeUnanswered();
 
  private:
-  struct File {
-    std::size_t index;
-    int fd;
-  };
   struct Server;
+  struct File {
+    int fd;
+    // Connections that ended (or went silent) with it in flight; the server of the last.
+    unsigned ended = 0;
+    const Server* ended_on = nullptr;
+    std::vector<bool> owed;  // ask_every: the servers still to ask, by position
+    std::vector<ClamdAnswer> answers;
+  };
   void Dispatch();
+  Server* ServerFor(const File& file) const;
+  bool Asks(const Server& server, const File& file) const;
+  bool Owes(const File& file) const;
+  bool Ready(Server& server, bool fresh);
   void Pump(std::chrono::milliseconds wait);
+  bool Busy() const;
   void Serve(Server& server, short revents);
-  void Answer(const File& file, const ClamdAnswer& answer);
-  void Lose(Server& server, const std::string& why);
-  bool Reopened(Server& server, const std::string& why);
+  void Take(std::size_t index, const Server& server, ClamdAnswer answer);
+  void Settle(std::size_t index);
+  void Ended(Server& server, const std::string& why, bool timed_out);
   void Requeue(Server& server);
+  void Lose(Server& server, const std::string& why, std::size_t requeued = 0);
 
   std::vector<std::unique_ptr<Server>> servers_;
   std::uint64_t size_limit_;
   ClamdPoolCalls calls_;
   ClamdPoolSettings settings_;
-  std::vector<File> waiting_;  // in order; the front goes out first
-  std::size_t waiting_start_ = 0;
+  std::unordered_map<std::size_t, File> files_;  // taken and not yet answered, by index
+  std::deque<std::size_t> waiting_;              // not in flight; the front goes out first
 };
 
 }  // namespace outside

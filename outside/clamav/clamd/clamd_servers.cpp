@@ -114,6 +114,8 @@ ClamdPlaces PlacesFromConfig(const std::string& config_text) {
       max_scan = *size;
     } else if (key == "streammaxlength" && size) {
       places.limits.stream = Unlimited(*size);
+    } else if (key == "alertexceedsmax") {
+      places.limits.alerts = Lower(value) == "yes" || Lower(value) == "true" || value == "1";
     }
   }
   places.limits.file = std::min(Unlimited(max_file), Unlimited(max_scan));

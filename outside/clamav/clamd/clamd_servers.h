@@ -25,6 +25,9 @@ struct ClamdLimits {
   // stream it takes (StreamMaxLength). clamd's own defaults until a configuration says.
   std::uint64_t file = 100ull << 20;
   std::uint64_t stream = 100ull << 20;
+  // AlertExceedsMax yes: a server reports a file it stopped at a limit (an archive cut
+  // at MaxScanSize or MaxFiles); without it, such a file passes as clean.
+  bool alerts = false;
   // The limit for a file sent to `server`.
   std::uint64_t For(const ClamdServer& server) const;
 };

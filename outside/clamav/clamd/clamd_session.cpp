@@ -118,6 +118,14 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
+std::optional<std::string_view> ExceededLimit(std::string_view signature) {
+  static constexpr std::string_view kLimits = "Heuristics.Limits.Exceeded";
+  if (signature.substr(0, kLimits.size()) != kLimits) return std::nullopt;
+  std::string_view limit = signature.substr(kLimits.size());
+  if (!limit.empty() && limit.front() == '.') limit.remove_prefix(1);
+  return limit;
+}
+
 std::optional<ClamdReply> ParseClamdReply(std::string_view reply) {
   ClamdReply parsed;
   std::size_t digits = 0;
@@ -128,7 +136,7 @@ std::optional<ClamdReply> ParseClamdReply(std::string_view reply) {
   if (digits == 0 || parsed.id == 0 || reply.substr(digits, 2) != ": ") return std::nullopt;
   std::string_view rest = reply.substr(digits + 2);
   if (rest == "INSTREAM size limit exceeded. ERROR") {
-    parsed.answer = {ClamdAnswer::kTooLarge, clamd_texts::kStreamLimit};
+    parsed.answer = {ClamdAnswer::kTooLarge, clamd_texts::kStreamLimit, {}};
     return parsed;
   }
   // The scanned object's name: "stream" for streamed bytes, "fd[N]" for a descriptor.
@@ -146,22 +154,21 @@ std::optional<ClamdReply> ParseClamdReply(std::string_view reply) {
     }
   }
   if (named && rest == "OK") {
-    parsed.answer = {ClamdAnswer::kClean, ""};
+    parsed.answer = {ClamdAnswer::kClean, {}, {}};
     return parsed;
   }
   if (named && EndsWith(rest, " FOUND") && rest.size() > 6) {
     const std::string_view signature = rest.substr(0, rest.size() - 6);
     if (signature.find(' ') != std::string_view::npos) return std::nullopt;
-    // The server's answer for a file it stopped at one of its limits.
-    if (signature.rfind("Heuristics.Limits.Exceeded", 0) == 0) {
-      parsed.answer = {ClamdAnswer::kTooLarge, clamd_texts::OverServersLimit(signature.substr(27))};
+    if (const auto limit = ExceededLimit(signature)) {
+      parsed.answer = {ClamdAnswer::kTooLarge, clamd_texts::OverServersLimit(*limit), {}};
     } else {
-      parsed.answer = {ClamdAnswer::kInfected, std::string(signature)};
+      parsed.answer = {ClamdAnswer::kInfected, std::string(signature), {}};
     }
     return parsed;
   }
   if (EndsWith(rest, " ERROR")) {
-    parsed.answer = {ClamdAnswer::kError, std::string(rest.substr(0, rest.size() - 6))};
+    parsed.answer = {ClamdAnswer::kError, std::string(rest.substr(0, rest.size() - 6)), {}};
     return parsed;
   }
   return std::nullopt;
@@ -226,9 +233,20 @@ ClamdSession::~ClamdSession() {
 }
 
 unsigned ClamdSession::Send(int file) {
+  if (Idle()) busy_since_ = ClamdClock::now();
   outgoing_.push_back({next_id_, file});
-  ++in_flight_;
   return next_id_++;
+}
+
+bool ClamdSession::ClosedWhileIdle() const {
+  pollfd look{socket_, static_cast<short>(POLLIN | POLLRDHUP), 0};
+  return poll(&look, 1, 0) != 0;
+}
+
+ClamdClock::time_point ClamdSession::WaitingSince() const {
+  auto since = std::max(last_reply_, busy_since_);
+  if (!owed_.empty()) since = std::max(since, owed_.begin()->second);
+  return since;
 }
 
 short ClamdSession::Events() const {
@@ -243,6 +261,7 @@ bool ClamdSession::Fill() {
       // The command and one byte that carries the descriptor, in one packet.
       out_.assign("zFILDES\0\0", 9);
       attach_ = request.file;
+      finishing_ = request.id;
       outgoing_.pop_front();
       break;
     }
@@ -250,6 +269,7 @@ bool ClamdSession::Fill() {
       out_.assign("zINSTREAM\0", 10);
       request.started = true;
       streaming_ = request.id;
+      streamed_ = 0;
       break;
     }
     char buffer[kChunk];
@@ -260,6 +280,7 @@ bool ClamdSession::Fill() {
       // answer for the bytes it got is then no answer for the file.
       if (n < 0) unreadable_.push_back(request.id);
       out_.assign(4, '\0');
+      finishing_ = request.id;
       outgoing_.pop_front();
       break;
     }
@@ -267,6 +288,7 @@ bool ClamdSession::Fill() {
     out_.assign(reinterpret_cast<const char*>(&length), 4);
     out_.append(buffer, static_cast<std::size_t>(n));
     request.offset += n;
+    streamed_ += static_cast<std::uint64_t>(n);
   }
   return !out_.empty();
 }
@@ -299,9 +321,13 @@ bool ClamdSession::Flush(std::string& why) {
       return false;
     }
     out_.erase(0, static_cast<std::size_t>(n));
-    // The stream's last bytes are out once its end mark is.
-    if (out_.empty() && (outgoing_.empty() || outgoing_.front().id != streaming_)) streaming_ = 0;
-    last_progress_ = ClamdClock::now();
+    // A request is out once its last bytes are (a stream's end mark): from then on it
+    // may be answered.
+    if (out_.empty() && finishing_ != 0) {
+      owed_.emplace(finishing_, ClamdClock::now());
+      if (finishing_ == streaming_) streaming_ = 0;
+      finishing_ = 0;
+    }
   }
   return true;
 }
@@ -316,23 +342,36 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
       why = n == 0 ? clamd_texts::kConnectionClosed : Errno(clamd_texts::kConnectionLost);
       return false;
     }
-    last_progress_ = ClamdClock::now();
     in_.append(buffer, static_cast<std::size_t>(n));
     std::size_t start = 0;
     for (std::size_t end; (end = in_.find('\0', start)) != std::string::npos; start = end + 1) {
       const std::string_view text(in_.data() + start, end - start);
       auto reply = ParseClamdReply(text);
-      if (!reply || reply->id >= next_id_ || in_flight_ == 0) {
-        why = clamd_texts::NoAnswer(text.substr(0, 200));
+      // Only a request fully sent can have been scanned: an answer to one still going
+      // out (or never sent, or answered already) is the server's fault. The one
+      // exception is the stream going out refused at the server's limit (clamd then
+      // closes the connection, and so does the session).
+      const auto owed = reply ? owed_.find(reply->id) : owed_.end();
+      const bool refused = reply && reply->id == streaming_ &&
+                           reply->answer.kind == ClamdAnswer::kTooLarge &&
+                           reply->answer.text == clamd_texts::kStreamLimit;
+      if (owed == owed_.end() && !refused) {
+        why = reply ? clamd_texts::kNoServerAnswer : clamd_texts::NoAnswer(text.substr(0, 200));
         fault_ = true;
         return false;
       }
+      if (refused) {
+        streaming_ = 0;
+        stream_refused_ = true;
+      } else {
+        owed_.erase(owed);
+      }
+      last_reply_ = ClamdClock::now();
       limit_seen_ = limit_seen_ || reply->answer.text == clamd_texts::kStreamLimit;
-      --in_flight_;
       const auto failed = std::find(unreadable_.begin(), unreadable_.end(), reply->id);
       if (failed != unreadable_.end()) {
         unreadable_.erase(failed);
-        reply->answer = {ClamdAnswer::kUnreadable, clamd_texts::kCannotRead};
+        reply->answer = {ClamdAnswer::kUnreadable, clamd_texts::kCannotRead, {}};
       }
       replies.push_back(std::move(*reply));
     }
@@ -340,6 +379,10 @@ bool ClamdSession::Read(std::vector<ClamdReply>& replies, std::string& why) {
     if (in_.size() > kLongestReply) {
       why = clamd_texts::kAnswerTooLong;
       fault_ = true;
+      return false;
+    }
+    if (stream_refused_) {
+      why = clamd_texts::kStreamLimit;
       return false;
     }
   }
@@ -355,7 +398,10 @@ bool ClamdSession::Work(short revents, std::vector<ClamdReply>& replies, std::st
     std::string ignored;
     Read(replies, ignored);
     closed_after_limit_ = limit_seen_;
-    if (!limit_seen_) cut_stream_ = streaming_;
+    if (!limit_seen_) {
+      cut_stream_ = streaming_;
+      cut_bytes_ = streamed_;
+    }
   }
   return alive;
 }

@@ -20,7 +20,7 @@ inline std::string ServerLeftOut(const std::string& server, const std::string& w
          (others ? " to the other servers." : " to clamscan.");
 }
 // Why a server is left out.
-inline constexpr const char* kNoServerAnswer = "an answer to a file it was not given";
+inline constexpr const char* kNoServerAnswer = "an answer to a file it was not (wholly) sent";
 inline constexpr const char* kNoAnswerInTime = "no answer in time";
 inline constexpr const char* kNoSocket = "no socket";
 inline constexpr const char* kRefused = "refused";
@@ -36,13 +36,19 @@ inline std::string NoAnswer(std::string_view text) {
 }
 inline constexpr const char* kNotClamd = "it answers, but not as clamd does";
 inline constexpr const char* kStreamLimit = "over the server's stream limit";
+// A file the server stopped at a limit it names, or at one it does not.
 inline std::string OverServersLimit(std::string_view limit) {
-  return "over the server's " + std::string(limit);
+  return limit.empty() ? "over one of the server's limits"
+                       : "over the server's " + std::string(limit);
 }
 inline constexpr const char* kServersLimit = "over the servers' size limit";
 inline constexpr const char* kCannotRead = "it cannot be read";
-inline std::string StreamCut(const std::string& why) {
-  return "over the server's stream limit: " + why;
+// Why a file has no answer: it ended a connection, or stopped a server, twice (once
+// alone); its server was left out before it answered (Clean Up asks every server).
+inline constexpr const char* kEndedWhileScanning = "the engine ended while scanning it";
+inline constexpr const char* kNoAnswerForIt = "the engine gave no answer for it in time";
+inline std::string LeftOutFirst(const std::string& why) {
+  return "left out before it answered (" + why + ")";
 }
 
 }  // namespace outside::clamd_texts
