@@ -192,8 +192,9 @@ inline std::string ServerVersion(const std::string& server, const std::string& e
                                  const std::string& signatures) {
   return server + " (ClamAV " + engine + signatures + ")";
 }
+// A line of its own below the engine line: the window cuts a long line.
 inline constexpr const char* kLimitsUnalerted =
-    "; without AlertExceedsMax yes an archive over a server's limits passes as clean";
+    "Warning: without AlertExceedsMax yes, an archive over a server's limits passes as clean.";
 
 // Why a file was not scanned by the servers.
 inline std::string ServersTooLarge(std::string_view limit) {

@@ -89,8 +89,8 @@ std::unique_ptr<ClamdEngine> ClamdEngine::Start(Calls calls, std::string& failur
   if (choice.servers.empty()) return nullptr;
   std::vector<std::string> names;
   for (const auto& server : choice.servers) names.push_back(server.Name());
-  calls.say(ServersEngineLine(texts::kClamd, names, choice.versions) +
-            (places.limits.alerts ? "" : texts::kLimitsUnalerted));
+  calls.say(ServersEngineLine(texts::kClamd, names, choice.versions));
+  if (!places.limits.alerts) calls.say(texts::kLimitsUnalerted);
 
   ClamdPoolSettings settings;
   settings.timeout = Timeout();

@@ -60,8 +60,9 @@ TEST_F(ScriptedServers, CleanUpAsksEveryServerOfAFleetHalfWayThroughAnUpdate) {
                           newer.Tcp() + " (ClamAV 1.4.6; signatures 27490 of"),
             std::string::npos)
       << scan.out;
-  EXPECT_NE(scan.out.find("; without AlertExceedsMax yes an archive over a server's limits"),
-            std::string::npos);
+  EXPECT_NE(
+      scan.out.find("\nWarning: without AlertExceedsMax yes, an archive over a server's limits"),
+      std::string::npos);
   const std::string id = IdIn(Run("SCAN.EXE", {"A:\\GAME.COM"}, newer.Unix()).out);
   ASSERT_FALSE(id.empty());
 
