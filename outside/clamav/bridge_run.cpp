@@ -131,12 +131,13 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
     next = std::chrono::steady_clock::now() + kProgress;
   };
   choice.root_links = false;
-  choice.stop = [] { return BrokenOff(); };
+  choice.stop = [&engines] { return BrokenOff() || engines.CannotGoOn(); };
   choice.want_descriptor = [&engines] { return engines.WantsDescriptors(); };
   choice.leave_out = [this](const struct stat& folder) { return quarantine.IsFolder(folder); };
   std::size_t walked = 0;
   const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {
     const std::size_t index = walked++;
+    last_walked_ = entry.path;
     pending_.push_back({entry.path, std::nullopt});
     if (const std::string why = WhyNot(entry); !why.empty()) {
       Settle(index, {Verdict::kNotScanned, why});
@@ -160,7 +161,27 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
     report.Line(engines.servers_failure());
     return 2;
   }
-  if (!engines.Finish()) return 2;
+  const EngineChoice::End end = engines.Finish();
+  if (end == EngineChoice::End::kNothingScanned) return 2;
+  if (end == EngineChoice::End::kStopped && !BrokenOff()) {
+    stopped_ = true;
+    report.Line(texts::ScanStopped(Shown(last_walked_), engines.stop_cause()));
+    // What no engine answered is counted on the last line and named in the report
+    // only: thousands of lines would bury the one that says why.
+    while (!pending_.empty()) {
+      Pending& front = pending_.front();
+      if (front.result) {
+        const int scanned = engines.TakeInfected(settled_);
+        (*on_result_)(front.path, *front.result, scanned);
+        if (scanned >= 0) close(scanned);
+      } else {
+        report.Note(texts::NotScanned(Shown(front.path), texts::kNoEngineLeft));
+        ++left_;
+      }
+      pending_.pop_front();
+      ++settled_;
+    }
+  }
   if (BrokenOff()) {
     broken_off_ = true;
     // In the walk's order, what has its result goes on; the rest was never answered.

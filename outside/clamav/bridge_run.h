@@ -52,6 +52,8 @@ class BridgeRun {
                                  FileChoice choice, const EngineSetup& setup, bool clean_up,
                                  const OnResult& on_result);
   bool broken_off() const { return broken_off_; }
+  // The engines were lost on the way and the scan stopped (a line said where and why).
+  bool stopped() const { return stopped_; }
   std::size_t left() const { return left_; }
   // The folders and files below the target that the list of what to leave out named.
   std::size_t excluded() const { return excluded_; }
@@ -73,6 +75,8 @@ class BridgeRun {
 
   char drive_ = 'C';
   bool broken_off_ = false;
+  bool stopped_ = false;
+  std::string last_walked_;
   std::size_t left_ = 0;
   std::size_t excluded_ = 0;
   std::deque<Pending> pending_;

@@ -201,6 +201,9 @@ inline std::string ServersTooLarge(std::string_view limit) {
   return "too large (" + std::string(limit) + ")";
 }
 inline constexpr const char* kNoEngineLeft = "no server is left and clamscan cannot scan";
+inline std::string ScanStopped(const std::string& where, const std::string& why) {
+  return "The scan stopped after " + where + ", with no server left. " + why;
+}
 // Clean Up asks every server: some found nothing, one could not scan the file.
 inline std::string ServersDisagree(const std::string& why, const std::string& server,
                                    const std::vector<std::string>& clean) {

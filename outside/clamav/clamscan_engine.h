@@ -33,6 +33,8 @@ class ClamscanEngine final : public Engine {
   EngineEnd Finish() override;
   // Whether no file was handed over.
   bool Empty() const { return given_ == 0; }
+  // Why clamscan cannot scan, once it was found out (at its first file); else empty.
+  const std::string& failure() const { return failure_; }
 
  private:
   // A listed file not yet settled, in the order of the list.

@@ -68,13 +68,14 @@ int CleanUp(const CommandTail& tail) {
   const auto status = run.WalkAndScan(tail, *host, choice, setup, true, take);
   if (status) return *status;
   if (moved == 0 && earlier == 0 && failed == 0) {
-    // After a break, "nothing found" would claim more than was looked at.
-    if (!run.broken_off()) report.Line(texts::NoneFound(PlainLine(id)));
+    // After a break or a stop, "nothing found" would claim more than was looked at.
+    if (!run.broken_off() && !run.stopped()) report.Line(texts::NoneFound(PlainLine(id)));
   } else {
     report.Line(texts::MovedCount(moved, PlainLine(run.quarantine.folder())));
   }
   if (run.excluded() != 0) report.Line(texts::ExcludedNotLookedAt(run.excluded()));
   if (run.broken_off()) return run.SayBreak();
+  if (run.stopped()) return 2;
   return failed == 0 && not_scanned == 0 ? 0 : 1;
 }
 

@@ -40,30 +40,35 @@ void EngineChoice::Add(std::size_t index, const std::string& path, int file) {
   }
 }
 
-bool EngineChoice::Finish() {
+bool EngineChoice::CannotGoOn() const {
+  return !servers_failure_.empty() ||
+         (!clamscan_.failure().empty() && (!clamd_ || !clamd_->Taking()));
+}
+
+EngineChoice::End EngineChoice::Finish() {
   // A walk that found nothing to scan still names the engine that would have: the
   // servers need no signatures here, clamscan does.
   if (ServersMayServe() && !servers_asked_ && !BrokenOff()) {
     AskServers();
     if (!servers_failure_.empty()) {
       say_(servers_failure_);
-      return false;
+      return End::kNothingScanned;
     }
   }
   if (clamd_) {
     for (auto& file : clamd_->Finish().unanswered) clamscan_.Add(file.index, file.path, -1);
   }
   // clamscan runs where no server served, or for what the servers left.
-  if (BrokenOff() || (clamd_ && clamscan_.Empty())) return true;
+  if (BrokenOff() || (clamd_ && clamscan_.Empty())) return End::kWhole;
   const EngineEnd end = clamscan_.Finish();
-  if (end.failure.empty()) return true;
-  say_(end.failure);
-  // Without servers nothing could scan; after them, the files they left are named.
-  if (!clamd_) return false;
-  for (const auto& file : end.unanswered) {
-    settle_(file.index, {Verdict::kNotScanned, texts::kNoEngineLeft});
+  if (end.failure.empty()) return End::kWhole;
+  // Without servers nothing could scan; after them, the scan stopped where they were
+  // lost, and what they left is counted, not named line by line.
+  if (!clamd_) {
+    say_(end.failure);
+    return End::kNothingScanned;
   }
-  return true;
+  return End::kStopped;
 }
 
 int EngineChoice::TakeInfected(std::size_t index) {

@@ -28,10 +28,19 @@ class EngineChoice {
   // The line that says why the servers could not even be looked for (KORVANE_CLAMD
   // cannot be read); empty when they could.
   const std::string& servers_failure() const { return servers_failure_; }
+  // No engine can go on: the servers cannot be looked for, or every server is lost
+  // (or none answered) and clamscan cannot scan. The walk stops there.
+  bool CannotGoOn() const;
   // The end of the walk: the servers' answers, then clamscan for whatever no server
-  // answered. Files no engine could scan are settled as not scanned. False when
-  // nothing could scan at all (a line said why): the run cannot go on.
-  bool Finish();
+  // answered.
+  enum class End {
+    kWhole,           // every file handed over had its answer (unless broken off)
+    kNothingScanned,  // no engine could scan at all; a line said why
+    kStopped,         // the engines were lost on the way; what they left has no answer
+  };
+  End Finish();
+  // After kStopped: why clamscan could not take over.
+  const std::string& stop_cause() const { return clamscan_.failure(); }
   int TakeInfected(std::size_t index);
 
  private:

@@ -62,6 +62,7 @@ int Scan(const CommandTail& tail) {
   report.Line("");
   report.Line(tally.Line());
   if (run.broken_off()) return run.SayBreak();
+  if (run.stopped()) return 2;
   return tally.AllClean() ? 0 : 1;
 }
 

@@ -139,5 +139,50 @@ TEST_F(ScriptedServers, WhatNoEngineCanScanIsNamedAndNoDatabaseIsNeeded) {
   }
 }
 
+TEST_F(ScriptedServers, AServerLostWithNoDatabaseLeftStopsTheScanWithOneLineAndACount) {
+  // The one server crashes on a file in the middle of the tree, and clamscan has no
+  // database to take over with.
+  for (const bool found_before : {true, false}) {
+    SCOPED_TRACE(found_before ? "a finding before the loss" : "nothing found");
+    fs::remove_all(drive_ / "TREE");
+    // The crash comes after more files than the server has in hand at once.
+    for (const char* folder : {"TREE/A", "TREE/B", "TREE/C", "TREE/D"}) {
+      fs::create_directories(drive_ / folder);
+    }
+    if (found_before) WriteFile(drive_ / "TREE/A/EVIL.COM", "EVIL");
+    for (int i = 0; i < 100; ++i)
+      WriteFile(drive_ / ("TREE/B/F" + std::to_string(i) + ".COM"), "x");
+    WriteFile(drive_ / "TREE/C/KILL.COM", "KILL");
+    for (int i = 0; i < 500; ++i)
+      WriteFile(drive_ / ("TREE/D/F" + std::to_string(i) + ".COM"), "x");
+    ClamdScript script = AnswersBy({{"EVIL", "Evil.Sig-1 FOUND"}}, "27490");
+    script.stops_on = "KILL";
+    ScriptedClamd server(script);
+    const ProcessResult r = Bridge("SCAN.EXE", {"A:\\TREE", "/SUB"},
+                                   {"KORVANE_CLAMD=" + server.Unix(), "KORVANE_CLAMD_TIMEOUT=20",
+                                    "KORVANE_CLAMAV_DATABASE=" + (dir_ / "no-db")});
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    // One line says why and where; the files left are counted, not listed on screen.
+    EXPECT_EQ(Count(r.out, "The scan stopped after A:\\TREE\\"), 1u) << r.out;
+    EXPECT_NE(r.out.find(", with no server left. There is no signature database"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Count(r.out, "no server is left and clamscan cannot scan"), 0u) << r.out;
+    EXPECT_LT(Count(r.out, "\n"), 20u) << r.out;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(
+        r.out, counts,
+        std::regex(
+            R"((\d+) listed: (\d+) clean, (\d+) infected, (\d+) not scanned, (\d+) left when the scan stopped\.)")))
+        << r.out;
+    EXPECT_EQ(std::stoul(counts[3]), found_before ? 1u : 0u);
+    EXPECT_GT(std::stoul(counts[5]), 0u);
+    // The walk stopped: not all 500 files of D were looked at.
+    EXPECT_LT(std::stoul(counts[1]), 600u);
+    EXPECT_EQ(r.out.find("A:\\TREE\\A\\EVIL.COM  infected") != std::string::npos, found_before)
+        << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test
