@@ -162,6 +162,7 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
     return 2;
   }
   const EngineChoice::End end = engines.Finish();
+  signatures_old_ = engines.SignaturesOld();
   if (end == EngineChoice::End::kNothingScanned) return 2;
   if (end == EngineChoice::End::kStopped && !BrokenOff()) {
     stopped_ = true;

@@ -54,6 +54,8 @@ class BridgeRun {
   bool broken_off() const { return broken_off_; }
   // The engines were lost on the way and the scan stopped (a line said where and why).
   bool stopped() const { return stopped_; }
+  // The signatures the engines used are over seven days old (a line said so).
+  bool signatures_old() const { return signatures_old_; }
   std::size_t left() const { return left_; }
   // The folders and files below the target that the list of what to leave out named.
   std::size_t excluded() const { return excluded_; }
@@ -76,6 +78,7 @@ class BridgeRun {
   char drive_ = 'C';
   bool broken_off_ = false;
   bool stopped_ = false;
+  bool signatures_old_ = false;
   std::string last_walked_;
   std::size_t left_ = 0;
   std::size_t excluded_ = 0;

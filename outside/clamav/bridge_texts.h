@@ -160,6 +160,10 @@ inline std::string MovedCount(std::size_t n, const std::string& folder) {
 inline constexpr const char* kNoClamscan = "clamscan was not found: install the clamav package.";
 inline constexpr const char* kNoDatabase =
     "There is no signature database: run freshclam, or name a data file.";
+inline std::string OldServerSignatures(const std::string& server, long days) {
+  return "Warning: the signatures of clamd at " + server + " are " + std::to_string(days) +
+         " days old; update them on the server.";
+}
 inline std::string OldDatabase(long days) {
   return "Warning: the signature database is " + std::to_string(days) + " days old; run freshclam.";
 }

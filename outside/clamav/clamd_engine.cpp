@@ -1,6 +1,7 @@
 #include "clamav/clamd_engine.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,12 +91,21 @@ std::unique_ptr<ClamdEngine> ClamdEngine::Start(Calls calls, std::string& failur
   std::vector<std::string> names;
   for (const auto& server : choice.servers) names.push_back(server.Name());
   calls.say(ServersEngineLine(texts::kClamd, names, choice.versions));
+  // Old signatures are the server's to update: each such server is named.
+  bool old = false;
+  for (std::size_t i = 0; i < names.size() && i < choice.versions.size(); ++i) {
+    const auto days = SignatureAgeDays(choice.versions[i], time(nullptr));
+    if (!days || *days <= kSignatureDays) continue;
+    old = true;
+    calls.say(PlainLine(texts::OldServerSignatures(names[i], *days)));
+  }
   if (!places.limits.alerts) calls.say(texts::kLimitsUnalerted);
 
   ClamdPoolSettings settings;
   settings.timeout = Timeout();
   settings.ask_every = calls.clean_up;
   auto engine = std::unique_ptr<ClamdEngine>(new ClamdEngine(std::move(calls)));
+  engine->signatures_old_ = old;
   ClamdEngine* self = engine.get();
   ClamdPoolCalls pool_calls;
   pool_calls.say = [self](const std::string& line) { self->calls_.say(PlainLine(line)); };

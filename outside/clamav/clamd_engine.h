@@ -41,10 +41,13 @@ class ClamdEngine final : public Engine {
   // Waits for the answers; the files no server answered (every server was lost) are
   // left, in order.
   EngineEnd Finish() override;
+  // A server's signatures are over kSignatureDays old (a line named it).
+  bool signatures_old() const { return signatures_old_; }
   int TakeInfected(std::size_t index) override;
 
  private:
   explicit ClamdEngine(Calls calls);
+  bool signatures_old_ = false;
   Calls calls_;
   std::unique_ptr<ClamdPool> pool_;
   std::vector<std::pair<std::size_t, int>> infected_;

@@ -23,7 +23,6 @@ namespace outside {
 namespace {
 
 constexpr auto kProgress = std::chrono::seconds(3);
-constexpr long kDatabaseDays = 7;
 // Names written ahead of clamscan's reading: enough to keep it busy, few enough that
 // the walk never runs far ahead of the scan.
 constexpr std::size_t kUnwrittenMax = 256 * 1024;
@@ -48,7 +47,7 @@ ClamscanEngine::~ClamscanEngine() {
   if (output_ >= 0) close(output_);
 }
 
-bool ClamscanEngine::CheckDatabase() {
+bool ClamscanEngine::CheckDatabase(bool warn) {
   started_ = true;
   scanner_ = FindProgram("clamscan").value_or("");
   if (scanner_.empty()) {
@@ -62,15 +61,19 @@ bool ClamscanEngine::CheckDatabase() {
     return false;
   }
   has_database_ = newest.has_value();
-  if (newest) {
-    const long days = static_cast<long>((time(nullptr) - *newest) / 86400);
-    if (days > kDatabaseDays) say_(texts::OldDatabase(days));
-  }
+  if (newest) newest_days_ = static_cast<long>((time(nullptr) - *newest) / 86400);
+  if (warn) WarnWhenOld(newest_days_);
   return true;
 }
 
+void ClamscanEngine::WarnWhenOld(std::optional<long> days) {
+  if (!days || *days <= kSignatureDays) return;
+  signatures_old_ = true;
+  say_(texts::OldDatabase(*days));
+}
+
 bool ClamscanEngine::Start() {
-  if (!CheckDatabase()) return false;
+  if (!CheckDatabase(false)) return false;
   if (auto made = ClamscanFolder::Make()) folder_.emplace(std::move(*made));
   if (!folder_) {
     failure_ = texts::kNoWorkFolder;
@@ -87,9 +90,12 @@ bool ClamscanEngine::Start() {
   signal(SIGPIPE, SIG_IGN);
   list_ = list[1];
   fcntl(list_, F_SETFL, fcntl(list_, F_GETFL) | O_NONBLOCK);
-  // The version of the signatures in the database folder the scan uses.
-  say_(EngineLine(texts::kClamscan, FirstLineOf({scanner_, "--database=" + database_, "--version"}),
-                  {}));
+  // The version of the signatures in the database folder the scan uses, and their date
+  // (else the date of the newest signature file).
+  const std::string version = FirstLineOf({scanner_, "--database=" + database_, "--version"});
+  say_(EngineLine(texts::kClamscan, version, {}));
+  const auto days = SignatureAgeDays(version, time(nullptr));
+  WarnWhenOld(days ? days : newest_days_);
   say_(texts::kLoading);
   // A file over a size limit is reported as such, never passed as clean.
   std::vector<std::string> args = {scanner_,
@@ -251,7 +257,7 @@ int ClamscanEngine::Reap() {
 
 EngineEnd ClamscanEngine::Finish() {
   // No file: only what the database is like is worth saying.
-  if (!started_) CheckDatabase();
+  if (!started_) CheckDatabase(true);
   EngineEnd end;
   const auto unanswered = [&] {
     for (auto& listed : window_) end.unanswered.push_back({listed.index, std::move(listed.path)});

@@ -35,6 +35,8 @@ class ClamscanEngine final : public Engine {
   bool Empty() const { return given_ == 0; }
   // Why clamscan cannot scan, once it was found out (at its first file); else empty.
   const std::string& failure() const { return failure_; }
+  // The signatures used are over kSignatureDays old (a line said so).
+  bool signatures_old() const { return signatures_old_; }
 
  private:
   // A listed file not yet settled, in the order of the list.
@@ -45,9 +47,11 @@ class ClamscanEngine final : public Engine {
     std::optional<FileResult> result;
   };
 
-  // Finds clamscan and the database, and says when the database is old; false with
-  // failure_ set when there is none.
-  bool CheckDatabase();
+  // Finds clamscan and the database (with `warn`, says when the database is old);
+  // false with failure_ set when there is none.
+  bool CheckDatabase(bool warn);
+  // Signatures over kSignatureDays old: a warning, and signatures_old().
+  void WarnWhenOld(std::optional<long> days);
   // Checks the database and starts clamscan; false with failure_ set when it cannot.
   bool Start();
   // Reads clamscan's lines, and writes the list while it has room. `wait`: blocks
@@ -67,6 +71,8 @@ class ClamscanEngine final : public Engine {
   std::string failure_;  // why clamscan cannot scan
   std::string scanner_, database_;
   bool has_database_ = false;
+  std::optional<long> newest_days_;  // the age of the newest signature file
+  bool signatures_old_ = false;
   std::optional<ClamscanFolder> folder_;
   pid_t pid_ = -1;
   int output_ = -1;        // clamscan's lines

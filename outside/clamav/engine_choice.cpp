@@ -71,6 +71,10 @@ EngineChoice::End EngineChoice::Finish() {
   return End::kStopped;
 }
 
+bool EngineChoice::SignaturesOld() const {
+  return clamscan_.signatures_old() || (clamd_ && clamd_->signatures_old());
+}
+
 int EngineChoice::TakeInfected(std::size_t index) {
   return clamd_ ? clamd_->TakeInfected(index) : -1;
 }

@@ -42,6 +42,8 @@ class EngineChoice {
   // After kStopped: why clamscan could not take over.
   const std::string& stop_cause() const { return clamscan_.failure(); }
   int TakeInfected(std::size_t index);
+  // The signatures of an engine that scanned are over seven days old.
+  bool SignaturesOld() const;
 
  private:
   // No data file and no engine option: only the servers' own signatures and settings.

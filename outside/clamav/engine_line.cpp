@@ -54,4 +54,15 @@ std::string ServersEngineLine(const std::string& engine, const std::vector<std::
   return PlainLine(line);
 }
 
+std::optional<long> SignatureAgeDays(const std::string& version, time_t now) {
+  const std::string date = ParseEngineVersion(version).date;  // "Sat Dec 12 09:32:02 2026"
+  tm made{};
+  const char* end = strptime(date.c_str(), "%a %b %d %H:%M:%S %Y", &made);
+  if (date.empty() || !end) return std::nullopt;
+  made.tm_isdst = -1;
+  const time_t when = mktime(&made);
+  if (when == static_cast<time_t>(-1)) return std::nullopt;
+  return now > when ? static_cast<long>((now - when) / 86400) : 0;
+}
+
 }  // namespace outside

@@ -9,6 +9,10 @@
 
 namespace outside {
 
+// The scan's exit status when every file was scanned and nothing was found, but the
+// signatures are over seven days old.
+constexpr int kSignaturesOld = 4;
+
 int Scan(const CommandTail& tail);
 int CleanUp(const CommandTail& tail);
 int ListQuarantine();

@@ -63,7 +63,9 @@ int Scan(const CommandTail& tail) {
   report.Line(tally.Line());
   if (run.broken_off()) return run.SayBreak();
   if (run.stopped()) return 2;
-  return tally.AllClean() ? 0 : 1;
+  if (!tally.AllClean()) return 1;
+  // A scan that found nothing with old signatures says little: its status says so.
+  return run.signatures_old() ? kSignaturesOld : 0;
 }
 
 }  // namespace outside

@@ -56,7 +56,7 @@ int RunShell(int argc, char** argv) {
   // A program ended by the host for staying quiet: the run did not do all it was
   // given (the host said so on standard error), which says more than a find.
   if ((status == 0 || status == korvane::kExitInfectedSeen ||
-       status == korvane::kExitScanIncomplete) &&
+       status == korvane::kExitScanIncomplete || status == korvane::kExitSignaturesOld) &&
       choice.host->EndedAProgram()) {
     return choice.host->ExitStatus(3);
   }

@@ -83,7 +83,8 @@ int Shell::Run() {
   if (failure_reported_) return 1;
   if (!unattended) return 0;
   if (capture.InfectedSeen()) return kExitInfectedSeen;
-  return scan.ScannerFailed ? kExitScanIncomplete : 0;
+  if (scan.ScannerFailed) return kExitScanIncomplete;
+  return scan.SignaturesOld ? kExitSignaturesOld : 0;
 }
 
 void Shell::Startup() {

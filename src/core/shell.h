@@ -62,6 +62,10 @@ inline constexpr int kExitInfectedSeen = 4;
 // or started, or ended with an error status, and that saw nothing infected: a
 // scan that did not run whole must not pass for a clean one.
 inline constexpr int kExitScanIncomplete = 5;
+// The exit status of a run started with "/AUTO=" whose scans ran whole and saw
+// nothing infected, but whose scanner's signatures are over seven days old: a timer's
+// service fails, so that the out-of-date signatures are seen.
+inline constexpr int kExitSignaturesOld = 6;
 
 // How the run ended, as the exit handler sees it.
 struct Termination {

@@ -107,7 +107,11 @@ void OutsidePrograms::RunScanner(std::string_view target) {
                     call.report_wanted);
   // A scanner that finds something may say so in its status too; one that
   // found nothing and still failed did not scan everything.
-  if (scan_.LastDosError != 0 || scan_.LastReturnCode != 0) scan_.ScannerFailed = true;
+  if (scan_.LastDosError == 0 && scan_.LastReturnCode == kScannerSignaturesOld) {
+    scan_.SignaturesOld = true;
+  } else if (scan_.LastDosError != 0 || scan_.LastReturnCode != 0) {
+    scan_.ScannerFailed = true;
+  }
   if (capture_.Queue().Empty() || scan_.LastDosError != 0) return;
   if (!r.AutoCleanUp) {
     dialogs.ClearPanel();

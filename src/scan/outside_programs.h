@@ -29,7 +29,14 @@ struct ScanState {
   // A scanner could not be found or started, or ended with an error status: the
   // scan did not run whole, whatever the output window shows.
   bool ScannerFailed = false;
+  // A scanner ran whole and found nothing, but said (by kScannerSignaturesOld) that its
+  // signatures are out of date.
+  bool SignaturesOld = false;
 };
+
+// The exit status by which a scanner says it ran whole and found nothing, but with
+// signatures over seven days old (the ClamAV bridge does).
+inline constexpr std::uint8_t kScannerSignaturesOld = 4;
 
 // An outside program's file is there when it can be opened for reading. (Program
 // files on this system are seldom writable by their users, so the test for a
