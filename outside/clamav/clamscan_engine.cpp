@@ -32,6 +32,7 @@ constexpr std::size_t kWriteBatch = 16 * 1024;
 constexpr auto kWriteDelay = std::chrono::milliseconds(20);
 constexpr std::size_t kReadBatch = 4096;
 constexpr auto kReadDelay = std::chrono::milliseconds(2);
+constexpr auto kListWait = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -147,25 +148,35 @@ void ClamscanEngine::Add(std::size_t index, const std::string& path, int) {
 }
 
 void ClamscanEngine::Pump(bool wait) {
-  pollfd fds[2] = {{output_, POLLIN, 0}, {list_, POLLOUT, 0}};
-  const nfds_t count = !unwritten_.empty() && list_ >= 0 ? 2 : 1;
+  const bool writing = !unwritten_.empty() && list_ >= 0;
   int timeout = 0;
   if (wait) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         next_progress_ - std::chrono::steady_clock::now());
     timeout = static_cast<int>(std::max<long>(0, left.count()));
   }
-  if (poll(fds, count, timeout) < 0 && errno != EINTR) return;
+  // While the list is full, the wait is for room in it, not for each line clamscan
+  // writes (a wake-up per file); its lines are taken at each wake-up, and at least
+  // every kListWait, so that it never waits for its output to be read.
+  pollfd fds[2] = {{output_, POLLIN, 0}, {list_, POLLOUT, 0}};
+  pollfd* first = fds;
+  nfds_t count = writing ? 2 : 1;
+  if (writing && wait) {
+    first = &fds[1];
+    count = 1;
+    timeout = std::min(timeout, static_cast<int>(kListWait.count()));
+  }
+  if (poll(first, count, timeout) < 0 && errno != EINTR) return;
   if (BrokenOff()) {
     if (pid_ > 0) kill(pid_, SIGTERM);
     return;
   }
-  if (count == 2 && (fds[1].revents & POLLOUT)) {
+  if (writing && (fds[1].revents & POLLOUT)) {
     const ssize_t n = write(list_, unwritten_.data(), unwritten_.size());
     if (n > 0) unwritten_.erase(0, static_cast<std::size_t>(n));
     if (n < 0 && errno == EPIPE) unwritten_.clear();
   }
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+  if (output_ >= 0 && (first != fds || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(output_, buffer, sizeof buffer);
