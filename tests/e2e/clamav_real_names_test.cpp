@@ -39,10 +39,28 @@ std::string LineAfter(const std::vector<std::string>& lines, const std::string& 
   return at == lines.end() || at + 1 == lines.end() ? std::string() : *(at + 1);
 }
 
+// The real name that starts with `start`, from its line and the further lines (of the
+// report, each with its CR) joined.
+std::string LongRealName(const std::vector<std::string>& lines, const std::string& start) {
+  const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.starts_with("  Real name: " + start);
+  });
+  if (line == lines.end()) return {};
+  const auto text = [](const std::string& l, std::size_t lead) {
+    return l.substr(lead, l.size() - lead - (l.ends_with('\r') ? 1 : 0));
+  };
+  std::string joined = text(*line, 13);
+  for (auto next = line + 1; next != lines.end() && next->starts_with("  ..."); ++next) {
+    joined += text(*next, 5);
+  }
+  return joined;
+}
+
 TEST_F(ClamAVRealNames, AliasedFilesShowTheirRealNamesBelowTheFindingAndAreStillCleaned) {
+  // Its "é" stands where the first line of its real name ends: it goes on the next line whole.
   const std::string long_path =
-      "Quarterly reports of the whole company for the year/"
-      "second half of the year, with the notes/summary.exe";
+      "Quarterly reports of the whole company for the year 2025-26/"
+      "Prévisions de la seconde moitié de l'année/summary.exe";
   const std::vector<std::string> names = {"GAMES/my game.exe", "Résumé.exe", long_path, "東京😀.com",
                                           "plain.com"};
   fs::create_directories(fs::path(drive_ / long_path).parent_path());
@@ -68,18 +86,10 @@ TEST_F(ClamAVRealNames, AliasedFilesShowTheirRealNamesBelowTheFindingAndAreStill
   SCOPED_TRACE(report);
   EXPECT_NE(report.find("  Real name: A:\\Résumé.exe\r\n"), std::string::npos);
   EXPECT_NE(report.find("  Real name: A:\\東京😀.com\r\n"), std::string::npos);
-  const std::vector<std::string> lines = SplitLines(report);
-  const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with("  Real name: A:\\Quarterly");
-  });
-  ASSERT_NE(first, lines.end());
-  std::string joined = first->substr(13, first->size() - 14);
-  for (auto next = first + 1; next != lines.end() && next->starts_with("  ..."); ++next) {
-    joined += next->substr(5, next->size() - 6);
-  }
   std::string dos_long = "A:\\" + long_path;
   std::replace(dos_long.begin(), dos_long.end(), '/', '\\');
-  EXPECT_EQ(joined, dos_long);
+  EXPECT_EQ(LongRealName(SplitLines(report), "A:\\Quarterly"), dos_long);
+  EXPECT_EQ(LongRealName(out, "A:\\Quarterly"), dos_long);
 
   // Clean Up took every file by the alias the shell read, and says which it moved.
   EXPECT_EQ(QuarantinedPaths().size(), names.size());
