@@ -61,18 +61,20 @@ TEST_F(ClamAVRealNames, AliasedFilesShowTheirRealNamesBelowTheFindingAndAreStill
   const std::string long_path =
       "Quarterly reports of the whole company for the year 2025-26/"
       "Prévisions de la seconde moitié de l'année/summary.exe";
-  const std::vector<std::string> names = {"GAMES/my game.exe", "Résumé.exe", long_path, "東京😀.com",
-                                          "plain.com"};
+  const std::vector<std::string> names = {"GAMES/my game.exe", "Résumé.exe",  long_path,
+                                          "東京😀.com",         "caf\xE9.com", "plain.com"};
   fs::create_directories(fs::path(drive_ / long_path).parent_path());
   for (const auto& name : names) WriteFile(drive_ / name, TestString());
   const ProcessResult r = AutoRun();
   EXPECT_EQ(r.exit_code, 4) << r.err;
 
   // Standard output: below each finding's "  Found" line, the real name as the window
-  // shows it (é is in code page 437, the others stand as "?"); a plain name has none.
+  // shows it (é is in code page 437; the others, and a byte that is no UTF-8, stand as "?");
+  // a plain name has none.
   const std::vector<std::string> out = SplitLines(r.out);
   SCOPED_TRACE(r.out);
-  for (const std::string real : {"A:\\GAMES\\my game.exe", "A:\\Résumé.exe", "A:\\???.com"}) {
+  for (const std::string real :
+       {"A:\\GAMES\\my game.exe", "A:\\Résumé.exe", "A:\\???.com", "A:\\caf?.com"}) {
     const auto at = std::find(out.begin(), out.end(), "  Real name: " + real);
     ASSERT_NE(at, out.end()) << real;
     ASSERT_GE(at - out.begin(), 2);
@@ -81,11 +83,13 @@ TEST_F(ClamAVRealNames, AliasedFilesShowTheirRealNamesBelowTheFindingAndAreStill
   }
   EXPECT_EQ(LineAfter(out, "A:\\plain.com  infected"), kFound);
 
-  // The report keeps the real names in UTF-8, and a long one whole on further lines.
+  // The report keeps the real names as they are, in UTF-8, and a long one whole on
+  // further lines.
   const std::string report = ReadFile(dir_ / "SCAN.REP");
   SCOPED_TRACE(report);
   EXPECT_NE(report.find("  Real name: A:\\Résumé.exe\r\n"), std::string::npos);
   EXPECT_NE(report.find("  Real name: A:\\東京😀.com\r\n"), std::string::npos);
+  EXPECT_NE(report.find("  Real name: A:\\caf\xE9.com\r\n"), std::string::npos);
   std::string dos_long = "A:\\" + long_path;
   std::replace(dos_long.begin(), dos_long.end(), '/', '\\');
   EXPECT_EQ(LongRealName(SplitLines(report), "A:\\Quarterly"), dos_long);
