@@ -13,6 +13,8 @@
 #include "clamav/engine_choice.h"
 #include "clamav/leave_out.h"
 #include "clamav/names.h"
+#include "clamav/real_name.h"
+#include "common/cp437.h"
 
 namespace outside {
 namespace {
@@ -100,6 +102,13 @@ std::string BridgeRun::Shown(const std::string& host_path) {
   const std::string alias = AliasFor(dos ? (*dos)[0] : drive_, host_path);
   quarantine.RememberAlias(alias, host_path);
   return alias;
+}
+
+void BridgeRun::SayRealName(const std::string& host_path) {
+  if (!IsAlias(Shown(host_path))) return;
+  for (const std::string& line : RealNameLines(drives.ToDos(host_path).value_or(host_path))) {
+    report.Line(ToCp437(line), line);
+  }
 }
 
 std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::string& host,

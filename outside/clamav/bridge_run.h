@@ -38,6 +38,10 @@ class BridgeRun {
   // The word that names a file on the shell's screen: its DOS path, or an alias that
   // the disinfector maps back.
   std::string Shown(const std::string& host_path);
+  // Under a line that named a file by an alias: its real path (code page 437 on the
+  // console, as the shell's window shows it, UTF-8 in the report). Nothing for a file
+  // shown by its DOS path.
+  void SayRealName(const std::string& host_path);
 
   // The result of a file, with the descriptor the servers scanned for an infected
   // file (else -1; the run closes it after).

@@ -36,6 +36,10 @@ inline std::string Infected(const std::string& shown) {
 }
 inline constexpr const char* kFound = "  Found ";
 inline constexpr const char* kBreak = "^C";
+// Below a line that names a file by its alias (after "  Found" for an infected file):
+// the file's real path, going on in further lines when it is longer than one.
+inline constexpr const char* kRealName = "  Real name: ";
+inline constexpr const char* kRealNameGoesOn = "  ...";
 
 inline std::string NotScanned(const std::string& shown, const std::string& why) {
   return shown + "  not scanned: " + why;

@@ -42,6 +42,7 @@ int CleanUp(const CommandTail& tail) {
   const auto host = run.Target(tail);
   if (!host) return 1;
   report.Line(texts::LookingFor(PlainLine(id), run.Shown(*host)));
+  run.SayRealName(*host);
 
   std::size_t moved = 0, earlier = 0, failed = 0, not_scanned = 0;
   const BridgeRun::OnResult take = [&](const std::string& path, const FileResult& result,
@@ -49,6 +50,7 @@ int CleanUp(const CommandTail& tail) {
     if (result.verdict == Verdict::kNotScanned) {
       ++not_scanned;
       report.Line(texts::NotScanned(run.Shown(path), PlainLine(result.detail)));
+      run.SayRealName(path);
       return;
     }
     if (result.verdict != Verdict::kInfected || VirusIdFor(result.detail) != id) return;
@@ -64,6 +66,7 @@ int CleanUp(const CommandTail& tail) {
       ++failed;
       report.Line(texts::Stays(run.Shown(path), id, PlainLine(taken.why)));
     }
+    run.SayRealName(path);
   };
   const auto status = run.WalkAndScan(tail, *host, choice, setup, true, take);
   if (status) return *status;

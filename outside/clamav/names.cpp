@@ -61,7 +61,8 @@ bool IsSafeDosWord(std::string_view dos_path, std::string_view host_path) {
   if (dos_path.size() > 64 || host_path.find('\\') != std::string_view::npos) return false;
   for (const char c : dos_path) {
     const auto u = static_cast<unsigned char>(c);
-    if (IsControl(u) || c == ' ' || c == '[' || c == ']' || c == '^' || c == '?' || c == '*') {
+    if (IsControl(u) || u >= 0x80 || c == ' ' || c == '[' || c == ']' || c == '^' || c == '?' ||
+        c == '*') {
       return false;
     }
   }

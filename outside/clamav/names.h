@@ -23,7 +23,8 @@ std::string VirusIdFor(std::string_view signature);
 
 // Whether `dos_path` can stand as one word on the shell's screen and come back in
 // the disinfector's command tail: at most 64 characters, no blank, bracket, control
-// character, "^", "?" or "*". A backslash inside a host name would read as a folder
+// character, "^", "?" or "*", and nothing but ASCII (the screen shows each byte as a
+// character of code page 437). A backslash inside a host name would read as a folder
 // separator, so `host_path` must not hold one either.
 bool IsSafeDosWord(std::string_view dos_path, std::string_view host_path);
 

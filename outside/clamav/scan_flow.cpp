@@ -1,6 +1,7 @@
 // The scan: every file of the target ends infected (its path and a "  Found" line),
 // clean, or not scanned with the reason, in the walk's order; the last line counts
-// them.
+// them. A file named by an alias has its real name on the lines below, after the
+// "  Found" line: the shell takes the path from the line right above that one.
 
 #include <cstdio>
 
@@ -43,6 +44,7 @@ int Scan(const CommandTail& tail) {
   if (!host) return 1;
   run.quarantine.RememberDataFiles(setup.data_files);
   report.Line(texts::Scanning(run.Shown(*host), choice.subfolders));
+  run.SayRealName(*host);
 
   Tally tally;
   const auto status =
@@ -52,8 +54,10 @@ int Scan(const CommandTail& tail) {
                         if (result.verdict == Verdict::kInfected) {
                           report.Line(texts::Infected(run.Shown(path)));
                           report.Line(FoundLine(result.detail, VirusIdFor(result.detail)));
+                          run.SayRealName(path);
                         } else if (result.verdict == Verdict::kNotScanned) {
                           report.Line(texts::NotScanned(run.Shown(path), PlainLine(result.detail)));
+                          run.SayRealName(path);
                         }
                       });
   if (status) return *status;

@@ -13,8 +13,12 @@ Report::~Report() {
 }
 
 void Report::Line(const std::string& text) {
-  Say(text);
-  Note(text);
+  Line(text, text);
+}
+
+void Report::Line(const std::string& console, const std::string& report) {
+  Say(console);
+  Note(report);
 }
 
 void Report::Say(const std::string& text) {

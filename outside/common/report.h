@@ -19,6 +19,9 @@ class Report {
 
   // A line on the console ("\n": the terminal makes it CR LF) and in the report.
   void Line(const std::string& text);
+  // One line in two forms: `console` as the console shows it (code page 437 in the
+  // shell's window), `report` as the report keeps it (UTF-8).
+  void Line(const std::string& console, const std::string& report);
   // A line on the console only.
   static void Say(const std::string& text);
   // A line in the report only.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/config_record.h"
 #include "support/process.h"
 #include "support/test_string.h"
 
@@ -94,6 +95,28 @@ class ClamAVBridge : public ::testing::Test {
     }
     if (BridgeVia(prefix, "korvane-clamav", {"--version"}).exit_code != 0) return std::nullopt;
     return prefix;
+  }
+
+  // The shell's options, in a KORVANE.CFG a first start with `host_args` (the keys
+  // file among them) made in C:: every file, subfolders, the signature file, the reports
+  // C:\SCAN.REP and C:\CLEAN.REP, and Clean Up without a question unless
+  // `auto_clean_up` is false.
+  void ConfigureShell(const std::vector<std::string>& host_args, bool auto_clean_up = true) {
+    WriteFile(dir_ / "keys.txt", "");
+    ASSERT_EQ(RunProcess(BinPath("korvane"), host_args, dir_.path(), Env()).exit_code, 0);
+    std::string file = ReadFile(dir_ / "KORVANE.CFG");
+    std::array<std::uint8_t, kConfigRecordSize> bytes{};
+    std::copy_n(file.begin(), kConfigRecordSize, bytes.begin());
+    auto record = text::FromBytes<ConfigRecord>(bytes);
+    for (const std::size_t k : {4, 9, 14, 15}) record.ScanSwitches[k - 1] = true;
+    record.ScanVirusDataFile = "C:\\SIGS.NDB";
+    record.ScanReportFile = "C:\\SCAN.REP";
+    record.CleanSwitches[5 - 1] = true;
+    record.CleanReportFile = "C:\\CLEAN.REP";
+    record.AutoCleanUp = auto_clean_up;
+    const auto out = text::ToBytes(record);
+    std::copy(out.begin(), out.end(), file.begin());
+    WriteFile(dir_ / "KORVANE.CFG", file);
   }
 
   // The records of the quarantine, one line per file.

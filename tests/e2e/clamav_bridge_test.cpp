@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "base/config_record.h"
 #include "e2e/clamav_bridge_fixture.h"
 #include "support/process.h"
 #include "support/test_string.h"
@@ -35,26 +34,10 @@ TEST_F(ClamAVBridge, TheShellScansWithClamAVAndQuarantinesExactlyTheInfectedFile
       0);
   fs::remove(dir_ / "inner.com");
 
-  // A first start makes the configuration; then: all files, subfolders, the
-  // signature file, both reports and automatic Clean Up.
   const std::vector<std::string> shell_args = {
       "--headless",          "--keys",  "keys.txt",          "--clock",
       "2026-12-10T21:05:00", "--drive", "A=" + drive_.path()};
-  WriteFile(dir_ / "keys.txt", "");
-  ASSERT_EQ(RunProcess(BinPath("korvane"), shell_args, dir_.path(), Env()).exit_code, 0);
-  std::string file = ReadFile(dir_ / "KORVANE.CFG");
-  std::array<std::uint8_t, kConfigRecordSize> bytes{};
-  std::copy_n(file.begin(), kConfigRecordSize, bytes.begin());
-  auto record = text::FromBytes<ConfigRecord>(bytes);
-  for (const std::size_t k : {4, 9, 14, 15}) record.ScanSwitches[k - 1] = true;
-  record.ScanVirusDataFile = "C:\\SIGS.NDB";
-  record.ScanReportFile = "C:\\SCAN.REP";
-  record.CleanSwitches[5 - 1] = true;
-  record.CleanReportFile = "C:\\CLEAN.REP";
-  record.AutoCleanUp = true;
-  const auto out = text::ToBytes(record);
-  std::copy(out.begin(), out.end(), file.begin());
-  WriteFile(dir_ / "KORVANE.CFG", file);
+  ASSERT_NO_FATAL_FAILURE(ConfigureShell(shell_args));
 
   // A key the main menu passes over, taken once the scan and the Clean Up are over.
   WriteFile(dir_ / "keys.txt", "key F10\ntext window.txt\n");
