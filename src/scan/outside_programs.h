@@ -5,6 +5,7 @@
 // report file afterwards.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/config.h"
@@ -29,6 +30,7 @@ struct ScanState {
   // A scanner could not be found or started, or ended with an error status: the
   // scan did not run whole, whatever the output window shows.
   bool ScannerFailed = false;
+  std::optional<pc::DateTime> ScanStarted;  // of the last scan; none before the first
 };
 
 // An outside program's file is there when it can be opened for reading. (Program
