@@ -57,6 +57,12 @@ std::string DataFolder() {
   return {};
 }
 
+// QUARANT in the data folder; empty when there is none.
+std::string DataQuarantine() {
+  const std::string data = DataFolder();
+  return data.empty() ? data : data + "/" + MatchName(data, kQuarantineName);
+}
+
 }  // namespace
 
 std::string ConfigFolder() {
@@ -65,11 +71,14 @@ std::string ConfigFolder() {
 
 std::string QuarantineFolder() {
   const Found config = FindConfig();
-  if (config.file && config.file->st_uid != geteuid()) {
-    const std::string data = DataFolder();
-    return data.empty() ? data : data + "/" + MatchName(data, kQuarantineName);
-  }
+  if (config.file && config.file->st_uid != geteuid()) return DataQuarantine();
   return config.folder + "/" + MatchName(config.folder, kQuarantineName);
+}
+
+std::string ListedQuarantineFolder() {
+  if (FindConfig().file) return QuarantineFolder();
+  const std::string data = DataQuarantine();
+  return data.empty() ? QuarantineFolder() : data;
 }
 
 }  // namespace outside
