@@ -1,6 +1,6 @@
 # Korvane installed like a Linux program (cmake --install, make package): the two
 # programs in bin, the ClamAV bridge as the shell's three outside programs in
-# libexec/korvane, manual pages, a desktop entry with its icon, and a .deb by CPack.
+# libexec/korvane and as korvane-quarantine in bin, manual pages, a desktop entry with its icon, and a .deb by CPack.
 include(GNUInstallDirs)
 
 # The targets whose files are installed: `make package` builds only these
@@ -25,8 +25,16 @@ foreach(name SCAN.EXE NETSCAN.EXE CLEAN.EXE)
   install(FILES "${KORVANE_LINKS_DIR}/${name}" DESTINATION ${KORVANE_PROGRAMS_DIR})
 endforeach()
 
+# The quarantine's list and restore on PATH: bin/korvane-quarantine, the bridge under
+# a name that never scans.
+file(RELATIVE_PATH KORVANE_BRIDGE_FROM_BIN "/${CMAKE_INSTALL_BINDIR}"
+     "/${KORVANE_PROGRAMS_DIR}/korvane-clamav")
+file(CREATE_LINK "${KORVANE_BRIDGE_FROM_BIN}" "${KORVANE_LINKS_DIR}/korvane-quarantine" SYMBOLIC)
+install(FILES "${KORVANE_LINKS_DIR}/korvane-quarantine" DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 # The build tree has the same layout: <bin>/../libexec/korvane with the bridge
-# under its three names, so the programs of `make run` find it as installed ones do.
+# under its three names, so the programs of `make run` find it as installed ones do,
+# and korvane-quarantine beside the programs in <bin>.
 cmake_path(GET KORVANE_BIN_DIR PARENT_PATH KORVANE_BUILD_PREFIX)
 set(KORVANE_BUILD_PROGRAMS_DIR "${KORVANE_BUILD_PREFIX}/libexec/korvane")
 file(MAKE_DIRECTORY "${KORVANE_BUILD_PROGRAMS_DIR}")
@@ -37,6 +45,7 @@ file(CREATE_LINK "${KORVANE_BRIDGE_FROM_PROGRAMS}" "${KORVANE_BUILD_PROGRAMS_DIR
 foreach(name SCAN.EXE NETSCAN.EXE CLEAN.EXE)
   file(CREATE_LINK korvane-clamav "${KORVANE_BUILD_PROGRAMS_DIR}/${name}" SYMBOLIC)
 endforeach()
+file(CREATE_LINK korvane-clamav "${KORVANE_BIN_DIR}/korvane-quarantine" SYMBOLIC)
 
 # The maintainer named in the package and its changelog (`make package
 # MAINTAINER="Name <address>"`); the default is the project's own name.
@@ -50,7 +59,7 @@ set(KORVANE_DOCS_DIR "${CMAKE_BINARY_DIR}/package-docs")
 configure_file(dist/changelog.in "${KORVANE_DOCS_DIR}/changelog" @ONLY)
 set(KORVANE_COMPRESSED_DOCS)
 foreach(source docs/man/korvane.1 docs/man/korvane-update.1 docs/man/korvane-clamav.1
-               "${KORVANE_DOCS_DIR}/changelog")
+               docs/man/korvane-quarantine.1 "${KORVANE_DOCS_DIR}/changelog")
   cmake_path(GET source FILENAME name)
   cmake_path(ABSOLUTE_PATH source OUTPUT_VARIABLE source)
   add_custom_command(

@@ -90,19 +90,27 @@ inline std::string DataFileMissing(const std::string& name) {
   return "The data file " + name + " does not exist.";
 }
 
-inline std::string NoRecordNumber(std::string_view text) {
-  return "korvane-clamav: " + std::string(text) + " is not a record number (see --list).";
+inline std::string NoRecordNumber(std::string_view command, std::string_view text) {
+  return std::string(command) + ": " + std::string(text) + " is not a record number (see --list).";
 }
 inline constexpr const char* kNoFile = "it is no file";
 inline constexpr const char* kUnexpected = "an unexpected error";
 inline constexpr const char* kRestoredMark = "  (restored)";
 
-inline constexpr const char* kOwnUsage =
-    "usage: korvane-clamav --list | --restore N | --version | --help\n"
-    "Installed as SCAN.EXE, NETSCAN.EXE and CLEAN.EXE it is the shell's scanner and\n"
-    "disinfector; --list shows the quarantine (beside KORVANE.CFG, or in the data folder\n"
-    "$XDG_DATA_HOME/korvane when KORVANE.CFG is not yours), --restore N puts file N back\n"
-    "where it was.";
+// The names that list and restore the quarantine: the bridge's own, and the one on
+// PATH. Neither ever scans.
+inline constexpr const char* kOwnName = "korvane-clamav";
+inline constexpr const char* kQuarantineName = "korvane-quarantine";
+inline std::string OwnUsage(std::string_view command) {
+  return "usage: " + std::string(command) +
+         " --list | --restore N | --version | --help\n"
+         "--list shows the records of the quarantine that Clean Up uses, numbered, and\n"
+         "--restore N puts file N back where it was. That quarantine is QUARANT beside\n"
+         "KORVANE.CFG (the current folder's, else the first along PATH), or in the data\n"
+         "folder $XDG_DATA_HOME/korvane when KORVANE.CFG is not yours or there is none;\n"
+         "the first line says which. The bridge korvane-clamav, installed as SCAN.EXE,\n"
+         "NETSCAN.EXE and CLEAN.EXE, is the shell's scanner and disinfector.";
+}
 
 inline std::string Failed(std::string_view what) {
   return "korvane-clamav: " + std::string(what);
@@ -263,12 +271,15 @@ inline std::string CannotWrite(const std::string& original) {
   return original + " cannot be written";
 }
 
-// korvane-clamav under its own name.
+// korvane-clamav under its own name, and korvane-quarantine.
 inline std::string EmptyQuarantine(const std::string& folder) {
   return "Nothing in quarantine in " + folder;
 }
-inline std::string Restored(const std::string& original) {
-  return "Restored " + original;
+inline std::string ListedQuarantine(const std::string& folder) {
+  return "The quarantine in " + folder + ":";
+}
+inline std::string Restored(const std::string& original, const std::string& folder) {
+  return "Restored " + original + " from the quarantine in " + folder;
 }
 
 }  // namespace outside::texts

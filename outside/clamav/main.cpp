@@ -1,7 +1,8 @@
 // korvane-clamav: the ClamAV bridge. Installed as the scanner, the network scanner
 // and the disinfector, it takes the command tails the shell builds, has ClamAV
 // scan the files they name, and prints what it finds in the lines the shell
-// watches. Run under its own name it lists and restores quarantined files.
+// watches. Run under its own name, or as korvane-quarantine, it lists and restores
+// quarantined files.
 
 #include <sys/resource.h>
 
@@ -29,18 +30,19 @@ std::string RoleName(const std::string& program) {
   return Upper(name.substr(0, name.find('.')));
 }
 
-int Own(const std::vector<std::string>& args) {
+// Under `command`, one of its own names: the quarantine commands, never a scan.
+int Own(const std::string& command, const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--version") {
-    Report::Say("korvane-clamav " KORVANE_VERSION);
+    Report::Say(command + " " KORVANE_VERSION);
     return 0;
   }
-  if (args.size() == 1 && args[0] == "--list") return ListQuarantine();
-  if (args.size() == 2 && args[0] == "--restore") return RestoreFromQuarantine(args[1]);
+  if (args.size() == 1 && args[0] == "--list") return ListQuarantine(command);
+  if (args.size() == 2 && args[0] == "--restore") return RestoreFromQuarantine(command, args[1]);
   if (args.size() == 1 && args[0] == "--help") {
-    Report::Say(texts::kOwnUsage);
+    Report::Say(texts::OwnUsage(command));
     return 0;
   }
-  std::fprintf(stderr, "%s\n", texts::kOwnUsage);
+  std::fprintf(stderr, "%s\n", texts::OwnUsage(command).c_str());
   return 2;
 }
 
@@ -58,7 +60,9 @@ int Main(int argc, char** argv) {
   RaiseDescriptorLimit();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const std::string role = RoleName(argc > 0 ? argv[0] : "");
-  if (role == "KORVANE-CLAMAV") return Own(args);
+  for (const char* own : {texts::kOwnName, texts::kQuarantineName}) {
+    if (role == Upper(own)) return Own(own, args);
+  }
   const auto tail = ParseCommandTail(args);
   CatchBreak();
   return role.find("CLEAN") != std::string::npos ? CleanUp(tail) : Scan(tail);

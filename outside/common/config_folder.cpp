@@ -64,6 +64,12 @@ std::string InOwnFilesFolder(const char* name) {
   return folder.empty() ? folder : folder + "/" + MatchName(folder, name);
 }
 
+// QUARANT in the data folder; empty when there is none.
+std::string DataQuarantine() {
+  const std::string data = DataFolder();
+  return data.empty() ? data : data + "/" + MatchName(data, kQuarantineName);
+}
+
 }  // namespace
 
 std::string ConfigFolder() {
@@ -81,6 +87,12 @@ std::string QuarantineFolder() {
 
 std::string LeaveOutListPath() {
   return InOwnFilesFolder(kLeaveOutListName);
+}
+
+std::string ListedQuarantineFolder() {
+  if (FindConfig().file) return QuarantineFolder();
+  const std::string data = DataQuarantine();
+  return data.empty() ? QuarantineFolder() : data;
 }
 
 }  // namespace outside

@@ -26,6 +26,13 @@ std::string QuarantineFolder();
 // OwnFilesFolder(); empty when that is.
 std::string LeaveOutListPath();
 
+// The quarantine that listing and restoring read: QuarantineFolder() when a
+// KORVANE.CFG is found (in the current folder or along PATH); without one (they are
+// started by hand, from any folder) the quarantine in the user's data folder, where
+// the shell started from the desktop keeps it. Clean Up never moves a file there
+// for want of a KORVANE.CFG: it keeps QuarantineFolder().
+std::string ListedQuarantineFolder();
+
 // Why QuarantineFolder() is empty.
 inline constexpr const char* kNoDataFolder =
     "KORVANE.CFG is shared and there is no data folder for a quarantine of your own: set HOME";

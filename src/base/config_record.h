@@ -92,12 +92,15 @@ constexpr ConfigRecord DefaultConfigRecord() {
 
 // The defaults of a file made in a Linux user's data folder (drive C:) with the
 // home folder as drive A: (F1, the only quick key): a scan of the home takes
-// every file in every folder and reports into `report_file`; the local drives are
-// the two that exist.
+// every file in every folder and reports into `report_file`, Clean Up checks every
+// file; the local drives are the two that exist.
 inline ConfigRecord HomeConfigRecord(std::string_view report_file) {
   ConfigRecord r = DefaultConfigRecord();
   constexpr std::size_t kAllFiles = 4, kSubdirectories = 9, kReport = 14;  // switch numbers
   for (const std::size_t k : {kAllFiles, kSubdirectories, kReport}) r.ScanSwitches[k - 1] = true;
+  // Clean Up from its dialog checks every file too, as the scan found them.
+  constexpr std::size_t kCheckAllFiles = 1;
+  r.CleanSwitches[kCheckAllFiles - 1] = true;
   r.ScanReportFile = report_file;
   r.LocalDrives = "AC";
   r.QuickKeyDrives = "A";

@@ -4,6 +4,8 @@
 // print. New texts of that kind go here, never as literals in the code; the
 // DOS programs' own texts stay in the message table and the utility's text file.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvane::host_texts {
@@ -31,5 +33,44 @@ inline constexpr std::string_view kNotAVirusList =
 // the run stops instead of replacing the user's records with the built-in ones.
 inline constexpr std::string_view kNoVirusEntry =
     " holds no virus entry: a name and [identifier] in columns 1 to 27.";
+
+// A scan reported more infected files than the Clean Up queue holds.
+inline std::string QueueLeftLine(std::size_t left) {
+  return std::to_string(left) +
+         (left == 1 ? " more infected file is" : " more infected files are") +
+         " not queued (150 at most): scan again after Clean Up.";
+}
+
+// The Clean Up queue an unattended run keeps in the data folder for the next start.
+// Its question, a message box line each (at most 40 characters): "An unattended
+// scan on 12/10/2026 09:05PM" / "found 3 infected files." / ...
+inline constexpr std::string_view kKeptScanOn = "An unattended scan on ";
+inline std::string KeptFoundLine(std::size_t found, std::size_t queued) {
+  std::string line =
+      "found " + std::to_string(found) + (found == 1 ? " infected file" : " infected files");
+  if (queued < found) line += ", " + std::to_string(queued) + " queued";
+  return line + ".";
+}
+inline constexpr std::string_view kKeptRunCleanUp = "Run Clean Up on them now?";
+inline constexpr std::string_view kKeptNotAgain = "No: they are not offered again.";
+// At the end of the run, for its log.
+inline std::string KeptQueueLine(std::size_t queued, const std::string& file) {
+  return "Clean Up of " + std::to_string(queued) + (queued == 1 ? " file" : " files") +
+         " is offered at the next start (kept in " + file + ").";
+}
+inline std::string KeptQueueFailedLine(const std::string& file, std::string_view why) {
+  return "The Clean Up queue cannot be kept in " + file + ": " + std::string(why) + ".";
+}
+// At a start, under the start-up lines.
+inline std::string KeptQueueRefusedLine(const std::string& file, std::string_view why) {
+  return "The kept Clean Up queue " + file + " is not used: " + std::string(why) +
+         ". An unattended scan that finds something replaces it.";
+}
+inline constexpr std::string_view kKeptQueueDamaged = "it is no Clean Up queue of this program";
+// An entry no drive of this start names.
+inline std::string KeptUnreachableLine(std::string_view target, std::string_view id) {
+  return std::string(target) + " " + std::string(id) +
+         " not cleaned: no drive of this start holds it.";
+}
 
 }  // namespace korvane::host_texts

@@ -51,7 +51,9 @@ int RunShell(int argc, char** argv) {
   }
   pc::Machine machine(options.profile, choice.clock, *choice.host, dos_setup);
   korvane::Shell shell(machine, options.program_path, options.program_args,
-                       {.DataHome = layout.data_home});
+                       {.DataHome = layout.data_home,
+                        .DataFolder = pc::DataFolder(false).value_or(""),
+                        .Headless = options.host == pc::HostKind::kHeadless});
   const int status = shell.Run();
   // A program ended by the host for staying quiet: the run did not do all it was
   // given (the host said so on standard error), which says more than a find.

@@ -81,6 +81,7 @@ int Shell::Run() {
   capture.FinishWholeLines();
   const bool unattended = !core.AutoDrives.empty();
   if (failure_reported_) return 1;
+  if (unattended && start_.Headless) kept_findings_.Keep();
   if (!unattended) return 0;
   if (capture.InfectedSeen()) return kExitInfectedSeen;
   if (scan.ScannerFailed) return kExitScanIncomplete;
@@ -111,6 +112,9 @@ void Shell::Startup() {
     config.StartNotes.push_back(std::move(note));
   }
   config.LoadConfig(program_path_, SearchPath, virus_list.CleanVirusRecord);
+  // What an unattended run left to clean, told under the start-up lines when it
+  // cannot be trusted.
+  if (core.AutoDrives.empty()) kept_findings_.Load(config.StartNotes);
   // An unattended run leaves every line of output, whole, for the log of whoever
   // started it (the window keeps only the last rows, each cut at its width).
   if (!core.AutoDrives.empty()) {
@@ -120,9 +124,11 @@ void Shell::Startup() {
   // 9. The start-up screen, 10. the menu's hot keys.
   menu.StartupScreen();
   menu.TakeHotKeys();
-  // 11. The unattended scan of core.AutoDrives.
+  // 11. The unattended scan of core.AutoDrives; else what such a run left to clean.
   if (!core.AutoDrives.empty()) {
     UnattendedScan(machine, toolkit, config.Record, programs, core.AutoDrives, core.AutoQuit);
+  } else {
+    kept_findings_.Offer();
   }
   // 12. The main menu.
   menu.Run();

@@ -12,6 +12,7 @@
 
 #include "base/config.h"
 #include "core/config_settings.h"
+#include "core/kept_findings.h"
 #include "core/main_menu.h"
 #include "core/set_up_menu.h"
 #include "pc/machine.h"
@@ -53,6 +54,12 @@ struct ShellStart {
   // It works in the user's data folder (drive C:) with the home folder as drive A:;
   // a configuration file it creates gets the settings such a home needs.
   bool DataHome = false;
+  // The user's data folder (a host path; empty: none), where a run started with
+  // "/AUTO=" that nobody watches keeps the Clean Up queue it leaves, and where every
+  // other start looks for one to offer.
+  std::string DataFolder;
+  // Nobody watches the screen (headless): nobody answers the Clean Up question.
+  bool Headless = false;
 };
 
 // The exit status of a run started with "/AUTO=" that saw an infected object, so
@@ -140,6 +147,8 @@ class Shell {
   std::vector<std::string> params_;
   ShellStart start_;
   bool failure_reported_ = false;  // the exit handler wrote a failure report
+  KeptFindings kept_findings_{{machine, toolkit.dialogs, capture, programs, scan},
+                              start_.DataFolder};
 };
 
 }  // namespace korvane

@@ -15,26 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user's data folder for the shell, made (private) when missing.
-std::optional<std::string> DataHome() {
-  fs::path base;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
-    base = data;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local/share";
-  } else {
-    return std::nullopt;
-  }
-  const fs::path folder = base / "korvane";
-  std::error_code error;
-  fs::create_directories(base, error);
-  if (fs::create_directory(folder, error)) {
-    fs::permissions(folder, fs::perms::owner_all, error);
-  }
-  if (!fs::is_directory(folder, error)) return std::nullopt;
-  return folder.string();
-}
-
 bool HoldsFileIgnoringCase(const fs::path& folder, const std::string& name) {
   const auto lower = [](std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -49,6 +29,26 @@ bool HoldsFileIgnoringCase(const fs::path& folder, const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<std::string> DataFolder(bool make) {
+  fs::path base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local/share";
+  } else {
+    return std::nullopt;
+  }
+  const fs::path folder = base / "korvane";
+  if (!make) return folder.string();
+  std::error_code error;
+  fs::create_directories(base, error);
+  if (fs::create_directory(folder, error)) {
+    fs::permissions(folder, fs::perms::owner_all, error);
+  }
+  if (!fs::is_directory(folder, error)) return std::nullopt;
+  return folder.string();
+}
 
 std::optional<std::string> InstalledProgramsFolder() {
   std::error_code error;
@@ -65,8 +65,9 @@ InstalledLayout UseInstalledLayout(const HostOptions& options, const std::string
     // A start folder that was removed must not become some other folder.
     const auto working = WorkingFolder();
     if (!working) {
-      return {"the folder it was started in no longer exists (or the system cannot give its "
-              "path); start it in a folder that exists"};
+      return {
+          "the folder it was started in no longer exists (or the system cannot give its "
+          "path); start it in a folder that exists"};
     }
     setup.start_folder = *working;
   }
@@ -86,7 +87,7 @@ InstalledLayout UseInstalledLayout(const HostOptions& options, const std::string
   }
   if (!options.data_home) return {};
   if (HoldsFileIgnoringCase(setup.start_folder, config_name)) return {};
-  const auto data = DataHome();
+  const auto data = DataFolder(true);
   if (!data) return {"--data-home: the folder $XDG_DATA_HOME/korvane cannot be made"};
   setup.start_folder = *data;
   const bool a_given = std::any_of(setup.drives.begin(), setup.drives.end(),

@@ -11,6 +11,11 @@
 
 namespace pc {
 
+// The user's data folder, $XDG_DATA_HOME/korvane (~/.local/share/korvane); with
+// `make` it is made (private) when missing. Nothing when there is none: no HOME, or
+// (with `make`) it cannot be made.
+std::optional<std::string> DataFolder(bool make);
+
 // The folder of the installed outside programs, when this program was installed
 // with them: <prefix>/libexec/korvane for <prefix>/bin/korvane.
 std::optional<std::string> InstalledProgramsFolder();

@@ -119,6 +119,16 @@ void Capture::StartCapture(bool watch, std::string_view drive) {
   }
 }
 
+void Capture::SayLine(std::string_view line) {
+  std::string text(line);
+  std::replace_if(
+      text.begin(), text.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+  StartCapture(false, "");
+  machine_.ConsoleWrite(text + "\r\n");
+  StopCapture();
+}
+
 void Capture::StopCapture() {
   FlushOutput();
   RestoreConsole();
@@ -278,7 +288,6 @@ void Capture::OutputLineFeed() {
 }
 
 void Capture::NoteFoundLine(int row) {
-  if (queue_.Full()) return;
   const std::string_view line = Line(row);
   const auto open = line.find('[');
   if (open == std::string_view::npos) return;

@@ -66,6 +66,9 @@ class Capture {
   // as a block. BreakSeen stays for the caller to read.
   void StopCapture();
   bool Capturing() const { return capturing_; }
+  // A line of the shell's own in the output window, where a program's output goes
+  // (and on to the whole lines): control characters show as "?".
+  void SayLine(std::string_view line);
   // The exit step: a capture still running (the shell ends during a program)
   // gives the console back.
   void RestoreConsole();

@@ -5,7 +5,11 @@
 namespace korvane {
 
 void CleanUpQueue::Add(const CleanUpEntry& entry) {
-  if (Full() || std::find(entries_.begin(), entries_.end(), entry) != entries_.end()) return;
+  if (std::find(entries_.begin(), entries_.end(), entry) != entries_.end()) return;
+  if (Full()) {
+    ++left_;
+    return;
+  }
   entries_.push_back(entry);
 }
 

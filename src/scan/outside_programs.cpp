@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/host_texts.h"
 #include "base/message_ids.h"
 #include "base/message_table.h"
 #include "base/text/file_ops.h"
@@ -29,12 +30,8 @@ bool HoldsControlCharacter(std::string_view text) {
 }
 
 // Tells in the output window that an entry was left alone.
-void ShowNotCleaned(pc::Machine& machine, Capture& capture, const CleanUpEntry& entry) {
-  std::string line = entry.Target.str() + " " + entry.VirusId.str() + " not cleaned";
-  std::replace_if(line.begin(), line.end(), IsControlCharacter, '?');
-  capture.StartCapture(false, entry.Target.view().substr(0, 2));
-  machine.ConsoleWrite(line + "\r\n");
-  capture.StopCapture();
+void ShowNotCleaned(Capture& capture, const CleanUpEntry& entry) {
+  capture.SayLine(entry.Target.str() + " " + entry.VirusId.str() + " not cleaned");
 }
 
 }  // namespace
@@ -103,8 +100,13 @@ void OutsidePrograms::RunScanner(std::string_view target) {
   graphics_.ShowPanelIcon(machine_, kInsectPicture);
 
   const ConfigRecord& r = config_.Record;
+  scan_.ScanStarted = machine_.dos().Now();
   RunOutsideProgram(call.ProgramPath(), call.tail, target, true, r.ScanReportFile.view(),
                     call.report_wanted);
+  // Reports past the queue's capacity are said: no finding goes without a word.
+  if (const std::size_t left = capture_.Queue().Left(); left != 0) {
+    capture_.SayLine(host_texts::QueueLeftLine(left));
+  }
   // A scanner that finds something may say so in its status too; one that
   // found nothing and still failed did not scan everything.
   if (scan_.LastDosError == 0 && scan_.LastReturnCode == kScannerSignaturesOld) {
@@ -156,7 +158,7 @@ void OutsidePrograms::RunCleanUpQueue() {
     const CleanUpEntry entry = queue.Take();
     // An entry without an identifier names no virus to remove.
     if (HoldsControlCharacter(entry.Target.view())) {
-      ShowNotCleaned(machine_, capture_, entry);
+      ShowNotCleaned(capture_, entry);
     } else if (!entry.VirusId.empty()) {
       dialogs_.ShowStatus(entry.VirusId.view());
       RunDisinfector(entry.Target.view(), entry.VirusId.view(), false);

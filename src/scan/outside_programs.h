@@ -5,6 +5,7 @@
 // report file afterwards.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/config.h"
@@ -32,6 +33,7 @@ struct ScanState {
   // A scanner ran whole and found nothing, but said (by kScannerSignaturesOld) that its
   // signatures are out of date.
   bool SignaturesOld = false;
+  std::optional<pc::DateTime> ScanStarted;  // of the last scan; none before the first
 };
 
 // The exit status by which a scanner says it ran whole and found nothing, but with

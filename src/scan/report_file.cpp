@@ -197,6 +197,20 @@ std::string ZeroPad(unsigned number, std::size_t width) {
   return digits;
 }
 
+namespace {
+
+// "HH:MMAM" on the 12-hour clock.
+std::string ClockText(const pc::DateTime& start) {
+  unsigned hour = start.hour;
+  std::string suffix = "AM";
+  if (hour >= 12) suffix = "PM";
+  if (hour == 0) hour = 12;
+  if (hour > 12) hour -= 12;
+  return ZeroPad(hour, 2) + ":" + ZeroPad(start.minute, 2) + suffix;
+}
+
+}  // namespace
+
 std::string ReportDateLine(const pc::DateTime& start) {
   std::string line = GetMessage(kMsgReportDate);
   line = ReplaceFirst("YYYY", ZeroPad(start.year, 4), line);
@@ -205,13 +219,12 @@ std::string ReportDateLine(const pc::DateTime& start) {
 }
 
 std::string ReportTimeLine(const pc::DateTime& start) {
-  unsigned hour = start.hour;
-  std::string suffix = "AM";
-  if (hour >= 12) suffix = "PM";
-  if (hour == 0) hour = 12;
-  if (hour > 12) hour -= 12;
-  return GetMessage(kMsgReportTime) + " " + ZeroPad(hour, 2) + ":" + ZeroPad(start.minute, 2) +
-         suffix;
+  return GetMessage(kMsgReportTime) + " " + ClockText(start);
+}
+
+std::string ReportStartText(const pc::DateTime& start) {
+  return ZeroPad(start.month, 2) + "/" + ZeroPad(start.day, 2) + "/" + ZeroPad(start.year, 4) +
+         " " + ClockText(start);
 }
 
 std::uint16_t AppendReport(pc::Dos& dos, std::string_view report_name, std::string_view temp_report,

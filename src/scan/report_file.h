@@ -25,6 +25,8 @@ std::string ZeroPad(unsigned number, std::size_t width);
 // "       Time : HH:MMAM" on the 12-hour clock.
 std::string ReportDateLine(const pc::DateTime& start);
 std::string ReportTimeLine(const pc::DateTime& start);
+// "MM/DD/YYYY HH:MMAM": a start as the header gives it, on one line.
+std::string ReportStartText(const pc::DateTime& start);
 
 // Copies `temp_report` into `report_name` (a DOS name) as one entry and
 // deletes `temp_report`. Lines end in CR LF; a report line keeps its first 80

@@ -139,10 +139,12 @@ TEST_F(ClamAVBridge, ItsOwnResultsGoToStandardOutputAndItsErrorsToStandardError)
   // The restored record is marked; the line format of the records is unchanged.
   const ProcessResult list = Bridge("korvane-clamav", {"--list"});
   EXPECT_EQ(list.exit_code, 0);
+  // Under the line that names the quarantine.
   const auto lines = SplitLines(list.out);
-  ASSERT_EQ(lines.size(), 2u) << list.out;
-  EXPECT_EQ(lines[0].find("(restored)"), std::string::npos) << list.out;
-  EXPECT_NE(lines[1].find("TWO.COM  (restored)"), std::string::npos) << list.out;
+  ASSERT_EQ(lines.size(), 3u) << list.out;
+  EXPECT_EQ(lines[0], "The quarantine in " + (dir_ / "QUARANT") + ":");
+  EXPECT_EQ(lines[1].find("(restored)"), std::string::npos) << list.out;
+  EXPECT_NE(lines[2].find("TWO.COM  (restored)"), std::string::npos) << list.out;
   for (const auto& record : Records()) EXPECT_EQ(Count(record, "\t"), 7u) << record;
 
   const struct {

@@ -224,7 +224,7 @@ TEST_F(ClamAVQuarantineTrust, TheListShowsNoByteOfARecordRaw) {
                            "644", kTestStringSha));
   const ProcessResult list = Bridge("korvane-clamav", {"--list"});
   EXPECT_EQ(list.exit_code, 0) << list.err;
-  EXPECT_EQ(SplitLines(list.out).size(), 3u) << list.out;
+  EXPECT_EQ(SplitLines(list.out).size(), 4u) << list.out;  // the quarantine's line and three
   for (const char c : list.out) EXPECT_FALSE(c != '\n' && static_cast<unsigned char>(c) < 32);
   EXPECT_TRUE(Contains(list.out, "?)0;owned?")) << list.out;
 }

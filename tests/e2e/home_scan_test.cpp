@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "base/config_record.h"
@@ -57,12 +61,19 @@ class HomeScan : public ::testing::Test {
     WriteFile(root_ / "home/Downloads/letter.txt", "Dear Ann,\n");
   }
 
-  ProcessResult Shell(const std::string& script, std::vector<std::string> args) {
+  // In the start folder unless `dir` names another; what it drew is in drawn.txt.
+  ProcessResult Shell(const std::string& script, std::vector<std::string> args,
+                      const std::string& dir = "") {
     WriteFile(root_ / "keys.txt", script);
-    args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
-    return RunProcess(BinPath("korvane"), args, root_ / "start",
+    fs::remove(root_ / "drawn.txt");
+    args.insert(args.begin(),
+                {"--headless", "--keys", root_ / "keys.txt", "--text-log", root_ / "drawn.txt"});
+    return RunProcess(BinPath("korvane"), args, dir.empty() ? root_ / "start" : dir,
                       {"PATH=" + (root_ / "programs") + ":/usr/bin:/bin",
                        "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data")});
+  }
+  bool Drawn(const std::string& text) const {
+    return ReadFile(root_ / "drawn.txt").find(text) != std::string::npos;
   }
 
   std::string Data(const std::string& name) const { return root_ / ("data/korvane/" + name); }
@@ -75,6 +86,7 @@ TEST_F(HomeScan, ANewConfigurationInTheDataFolderScansTheWholeHome) {
   const ConfigRecord r = HeaderOf(ReadFile(Data("KORVANE.CFG")));
   ConfigRecord expected = DefaultConfigRecord();
   for (const std::size_t k : {4, 9, 14}) expected.ScanSwitches[k - 1] = true;  // A, SUB, REPORT
+  expected.CleanSwitches[1 - 1] = true;  // Clean Up's "Check all files"
   expected.ScanReportFile = "C:\\SCAN.REP";
   expected.LocalDrives = "AC";
   expected.QuickKeyDrives = "A";
@@ -138,6 +150,107 @@ TEST_F(HomeScan, TheTimersCommandLineReportsBothFilesCleansNothingAndFails) {
   const std::string report = ReadFile(Data("SCAN.REP"));
   EXPECT_NE(report.find("invoice.pdf  infected"), std::string::npos);
   EXPECT_TRUE(report.starts_with(before) || report.starts_with(after)) << report;
+}
+
+// The timer's findings wait in the data folder for the next start that is no
+// unattended run, which asks about them once: when the scan ran and how many it
+// found. Yes cleans them as after a scan, under the drives of that start: the
+// desktop's, or a start in the data folder itself where A: is not the home.
+TEST_F(HomeScan, TheTimersFindingsAreOfferedAtTheNextStartAndCleanedWithOneAnswer) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string dir;
+  } cases[] = {
+      {"the desktop's start", {"--data-home"}, ""},
+      {"a start in the data folder, with no drive A:", {}, root_ / "data/korvane"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(root_ / "home/notes.txt", TestString());
+    WriteFile(root_ / "home/Downloads/old/invoice.pdf", TestString());
+    fs::remove_all(Data("QUARANT"));
+    const ProcessResult timer = Shell("", TimerArguments());
+    ASSERT_EQ(timer.exit_code, 4) << timer.err;
+    EXPECT_TRUE(timer.out.ends_with("Clean Up of 2 files is offered at the next start (kept in " +
+                                    Data("CLEANUP.QUE") + ").\n"))
+        << timer.out;
+    EXPECT_EQ(fs::status(Data("CLEANUP.QUE")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // The logo, then one answer.
+    const ProcessResult r = Shell("wait 6s\nkey y\n", c.args, c.dir);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(Drawn("An unattended scan on ")) << ReadFile(root_ / "drawn.txt");
+    EXPECT_TRUE(Drawn("found 2 infected files."));
+    EXPECT_FALSE(fs::exists(root_ / "home/notes.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "home/Downloads/old/invoice.pdf"));
+    EXPECT_TRUE(fs::exists(Data("QUARANT/notes.txt")));
+    EXPECT_TRUE(fs::exists(Data("QUARANT/invoice.pdf")));
+    EXPECT_FALSE(fs::exists(Data("CLEANUP.QUE")));
+    // Asked once.
+    EXPECT_EQ(Shell("wait 6s\n", c.args, c.dir).exit_code, 0);
+    EXPECT_FALSE(Drawn("An unattended scan on "));
+  }
+}
+
+// No drops the queue; the next timer run replaces it, and one that finds nothing
+// drops it too.
+TEST_F(HomeScan, NoDropsTheKeptFindingsAndTheNextTimerRunReplacesThem) {
+  ASSERT_EQ(Shell("", TimerArguments()).exit_code, 4);
+  fs::remove(root_ / "home/notes.txt");
+  ASSERT_EQ(Shell("", TimerArguments()).exit_code, 4);
+  EXPECT_EQ(Shell("wait 6s\nkey n\n", {"--data-home"}).exit_code, 0);
+  EXPECT_TRUE(Drawn("found 1 infected file.")) << ReadFile(root_ / "drawn.txt");
+  EXPECT_TRUE(fs::exists(root_ / "home/Downloads/old/invoice.pdf"));
+  EXPECT_FALSE(fs::exists(Data("QUARANT")));
+  EXPECT_FALSE(fs::exists(Data("CLEANUP.QUE")));
+
+  ASSERT_EQ(Shell("", TimerArguments()).exit_code, 4);
+  fs::remove(root_ / "home/Downloads/old/invoice.pdf");
+  ASSERT_EQ(Shell("", TimerArguments()).exit_code, 0);
+  EXPECT_FALSE(fs::exists(Data("CLEANUP.QUE")));
+}
+
+// A kept queue decides what Clean Up moves: one that another user could have
+// written is not offered, and a line under the start-up lines says why.
+TEST_F(HomeScan, AKeptQueueThatCannotBeTrustedIsRefusedWithALine) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    const char* why;
+  } cases[] = {
+      {"writable by others", [](const std::string& file) { chmod(file.c_str(), 0666); },
+       "other users may write to it"},
+      {"another user's",
+       [](const std::string& file) { ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0); },
+       "it belongs to another user"},
+      {"a link to the user's own",
+       [this](const std::string& file) {
+         fs::rename(file, root_ / "elsewhere.que");
+         fs::create_symlink(root_ / "elsewhere.que", file);
+       },
+       "it is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "another user's" && geteuid() != 0) continue;
+    ASSERT_EQ(Shell("", TimerArguments()).exit_code, 4);
+    c.plant(Data("CLEANUP.QUE"));
+    const ProcessResult r =
+        Shell("wait 6s\ntext " + (root_ / "window.txt") + "\nkey y\n", {"--data-home"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(Drawn("An unattended scan on "));
+    // The window's rows, each 80 columns, one after the other: a long line whole.
+    std::string window = ReadFile(root_ / "window.txt");
+    std::erase(window, '\n');
+    EXPECT_NE(
+        window.find("The kept Clean Up queue " + Data("CLEANUP.QUE") + " is not used: " + c.why),
+        std::string::npos)
+        << window;
+    EXPECT_TRUE(fs::exists(root_ / "home/notes.txt"));
+    fs::remove(Data("CLEANUP.QUE"));
+  }
 }
 
 }  // namespace

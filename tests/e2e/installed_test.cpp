@@ -28,6 +28,8 @@ class Installed : public ::testing::Test {
     for (const char* name : {"SCAN.EXE", "NETSCAN.EXE", "CLEAN.EXE"}) {
       fs::create_symlink("korvane-clamav", programs + "/" + name);
     }
+    fs::create_symlink("../libexec/korvane/korvane-clamav",
+                       root_ / "prefix/bin/korvane-quarantine");
     for (const char* folder : {"db", "empty", "home", "data"}) {
       fs::create_directories(root_ / folder);
     }
@@ -35,13 +37,19 @@ class Installed : public ::testing::Test {
     WriteFile(root_ / "home/GAME.COM", TestString());
   }
 
+  // F1 and `answer` to its Clean Up question.
   ProcessResult Shell(const std::string& dir, std::vector<std::string> args,
-                      const std::string& program = "") {
-    WriteFile(root_ / "keys.txt", "wait 6s\nkey F1\nkey n\ntext " + (root_ / "window.txt") + "\n");
+                      const std::string& program = "", const std::string& answer = "n") {
+    WriteFile(root_ / "keys.txt",
+              "wait 6s\nkey F1\nkey " + answer + "\ntext " + (root_ / "window.txt") + "\n");
     args.insert(args.begin(), {"--headless", "--keys", root_ / "keys.txt"});
-    return RunProcess(program.empty() ? root_ / "prefix/bin/korvane" : program, args, dir,
-                      {"PATH=/usr/bin:/bin", "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
-                       "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data")});
+    return RunProcess(program.empty() ? root_ / "prefix/bin/korvane" : program, args, dir, Env());
+  }
+  // The user's environment, the installed bin folder on PATH.
+  std::vector<std::string> Env() const {
+    return {"PATH=" + (root_ / "prefix/bin") + ":/usr/bin:/bin",
+            "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"), "HOME=" + (root_ / "home"),
+            "XDG_DATA_HOME=" + (root_ / "data")};
   }
 
   TempDir root_;
@@ -80,8 +88,43 @@ TEST_F(Installed, FromTheDesktopTheShellWorksInTheDataFolderAndF1ScansTheHomeFol
   EXPECT_FALSE(fs::exists(root_ / "data/korvane/KORVANE.CFG"));
 }
 
+// What Clean Up took from the home is listed and put back from the home folder by a
+// command on PATH, which says which quarantine it read: the data folder's, as no
+// KORVANE.CFG is there or along PATH. Under that name the bridge never scans.
+TEST_F(Installed, KorvaneQuarantineFromTheHomeFolderListsAndRestoresTheDataFoldersQuarantine) {
+  ASSERT_EQ(Shell(root_ / "home", {"--data-home"}, "", "y").exit_code, 0);
+  ASSERT_FALSE(fs::exists(root_ / "home/GAME.COM"));
+  const std::string quarantine = root_ / "data/korvane/QUARANT";
+  const std::string command = "korvane-quarantine";  // found along PATH, as a user types it
+  const ProcessResult list = RunProcess("/usr/bin/env", {command, "--list"}, root_ / "home", Env());
+  EXPECT_EQ(list.exit_code, 0) << list.err;
+  const auto lines = SplitLines(list.out);
+  ASSERT_EQ(lines.size(), 2u) << list.out;
+  EXPECT_EQ(lines[0], "The quarantine in " + quarantine + ":");
+  EXPECT_TRUE(lines[1].starts_with("1  ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("  [EICAR]  " + (root_ / "home/GAME.COM"))) << lines[1];
+
+  for (const std::vector<std::string>& tail :
+       {std::vector<std::string>{"A:"}, {"A:\\GAME.COM", "[EICAR]"}, {"C:", "/SUB", "/A"}}) {
+    std::vector<std::string> args = {command};
+    args.insert(args.end(), tail.begin(), tail.end());
+    const ProcessResult r = RunProcess("/usr/bin/env", args, root_ / "home", Env());
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("usage: korvane-quarantine --list")) << r.err;
+  }
+
+  const ProcessResult restore =
+      RunProcess("/usr/bin/env", {command, "--restore", "1"}, root_ / "home", Env());
+  EXPECT_EQ(restore.exit_code, 0) << restore.err;
+  EXPECT_EQ(restore.out, "Restored " + (root_ / "home/GAME.COM") + " from the quarantine in " +
+                             quarantine + "\n");
+  EXPECT_EQ(ReadFile(root_ / "home/GAME.COM"), TestString());
+}
+
 TEST(InstalledPrograms, AnswerHelpAndVersionOnStandardOutput) {
-  for (const char* program : {"korvane", "korvane-update", "korvane-clamav"}) {
+  for (const char* program :
+       {"korvane", "korvane-update", "korvane-clamav", "korvane-quarantine"}) {
     SCOPED_TRACE(program);
     const ProcessResult help = RunProcess(BinPath(program), {"--help"}, ".");
     EXPECT_EQ(help.exit_code, 0);
@@ -95,7 +138,8 @@ TEST(InstalledPrograms, AnswerHelpAndVersionOnStandardOutput) {
 // Every option a program's --help names ("--keys", "/AUTO=") is in its manual page.
 TEST(InstalledPrograms, TheManualPagesNameEveryOptionOfTheirHelp) {
   const std::regex option(R"((--[a-z][a-z-]*|/[A-Z][A-Z]+=?))");
-  for (const char* program : {"korvane", "korvane-update", "korvane-clamav"}) {
+  for (const char* program :
+       {"korvane", "korvane-update", "korvane-clamav", "korvane-quarantine"}) {
     SCOPED_TRACE(program);
     // The page as text: roff's font changes gone, its escaped hyphens plain.
     std::string page = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/docs/man/" + program + ".1");

@@ -73,6 +73,8 @@ TEST_F(UnattendedRun, TheExitStatusSaysWhatTheRunSaw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case starts with no Clean Up queue kept by the one before.
+    std::filesystem::remove_all(data_home_ / "korvane");
     Give("OUTPUT_SCAN", c.scanner_output);
     env_.erase(std::remove_if(env_.begin(), env_.end(),
                               [](const std::string& e) {
@@ -148,12 +150,34 @@ TEST_F(UnattendedRun, StandardOutputCarriesEveryLineWholeAndTheWindowItsLastRows
     expected.push_back(kFoundLine);
   }
   expected.push_back("40 listed: 0 clean, 40 infected.");
+  // Last, where the queue is kept for the next start.
+  expected.push_back("Clean Up of 40 files is offered at the next start (kept in " +
+                     (data_home_ / "korvane/CLEANUP.QUE") + ").");
   EXPECT_EQ(std::vector<std::string>(scan, lines.end()), expected);
-  // The window: the last lines, above the blank line the scanner ended with and
-  // the cursor's row, as it always was.
-  std::vector<std::string> expected_window(lines.end() - 20, lines.end());
+  // The window: the last lines of the scan, above the blank line the scanner ended
+  // with and the cursor's row, as it always was.
+  std::vector<std::string> expected_window(lines.end() - 21, lines.end() - 1);
   expected_window.resize(22);
   EXPECT_EQ(Window("window.txt"), expected_window);
+}
+
+// The Clean Up queue holds 150 entries: the findings past them are said, in the run
+// and in the question of the next start, which offers the 150.
+TEST_F(UnattendedRun, FindingsPastTheQueuesCapacityAreSaid) {
+  std::string output = "Scanning A:\r\n";
+  for (int i = 1; i <= 151; ++i) {
+    output += "A:\\GAMES\\PLAY" + std::to_string(i) + ".COM  infected\r\n" + kFoundLine + "\r\n";
+  }
+  Give("OUTPUT_SCAN", output);
+  const ProcessResult timer = Run("", {"/AUTO=A,QUIT"});
+  ASSERT_EQ(timer.exit_code, 4) << timer.err;
+  EXPECT_NE(timer.out.find("\n1 more infected file is not queued (150 at most): scan again after "
+                           "Clean Up.\nClean Up of 150 files is offered at the next start"),
+            std::string::npos)
+      << timer.out;
+  EXPECT_EQ(Run("wait 6s\nkey n\n").exit_code, 0);
+  EXPECT_TRUE(Drawn("found 151 infected files, 150 queued."));
+  EXPECT_TRUE(Drawn("An unattended scan on 12/10/2026 09:05PM"));
 }
 
 TEST_F(UnattendedRun, AStartThatFailsEndsWith1EvenWhenDrivesWereGiven) {

@@ -130,10 +130,13 @@ TEST_F(CaptureTest, QueueBelongsToTheLastScan) {
 
 TEST_F(CaptureTest, TheQueueHoldsAtMost150Reports) {
   std::string output;
-  for (int i = 1; i <= 151; ++i) output += "C:\\F" + std::to_string(i) + ".EXE\r\n  Found [V]\r\n";
+  for (int i = 1; i <= 152; ++i) output += "C:\\F" + std::to_string(i) + ".EXE\r\n  Found [V]\r\n";
+  output += "C:\\F1.EXE\r\n  Found [V]\r\n";  // queued already: not one more
   Run(output);
   ASSERT_EQ(capture_.Queue().Count(), 150u);
   EXPECT_EQ(capture_.Queue().Entries().back().Target.str(), "C:\\F150.EXE");
+  // Counted, so that they are said.
+  EXPECT_EQ(capture_.Queue().Left(), 2u);
   const CleanUpEntry first = capture_.Queue().Take();
   EXPECT_EQ(first.Target.str(), "C:\\F1.EXE");
   EXPECT_EQ(capture_.Queue().Count(), 149u);

@@ -6,6 +6,7 @@ namespace korvane::test {
 
 HeadlessShellTest::HeadlessShellTest(std::initializer_list<const char*> programs) {
   for (const char* name : programs) Install(name);
+  env_.push_back("XDG_DATA_HOME=" + data_home_.path());
 }
 
 void HeadlessShellTest::Install(const std::string& name) {

@@ -35,6 +35,9 @@ class HeadlessShellTest : public ::testing::Test {
   std::vector<std::string> Window(const std::string& file) const;
 
   TempDir dir_;
+  // The user's data folder (XDG_DATA_HOME) of every run, where a run started with
+  // /AUTO= keeps the Clean Up queue it leaves.
+  TempDir data_home_;
   std::vector<std::string> env_;
 
  private:
