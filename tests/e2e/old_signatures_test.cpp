@@ -48,8 +48,7 @@ class OldSignatures : public ::testing::Test {
 
   ProcessResult Timer(const std::string& servers) {
     std::vector<std::string> env = {"PATH=" + (root_ / "programs") + ":/usr/bin:/bin",
-                                    "HOME=" + (root_ / "home"),
-                                    "XDG_DATA_HOME=" + (root_ / "data"),
+                                    "HOME=" + (root_ / "home"), "XDG_DATA_HOME=" + (root_ / "data"),
                                     "KORVANE_CLAMAV_DATABASE=" + (root_ / "db"),
                                     "KORVANE_CLAMD_CONF=" + (root_ / "none")};
     if (!servers.empty()) env.push_back("KORVANE_CLAMD=" + servers);
