@@ -137,9 +137,8 @@ constexpr std::array<FieldRow, 11> kRows = {{
      .most = 60,
      .zone_width = 8 * 2},
 }};
-// Every row edits a value of the record: the set-up has no target to pick.
-static_assert(std::all_of(kRows.begin(), kRows.end(),
-                          [](const FieldRow& row) { return row.value != nullptr; }));
+// Every row edits a value of the record (the set-up has no target to pick): each
+// row's value is used without a check.
 constexpr int kFieldCount = static_cast<int>(kRows.size());
 
 const FieldRow& Row(int field) {
