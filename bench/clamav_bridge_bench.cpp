@@ -5,7 +5,9 @@
 // temporary files in memory as the bridge has them:
 //   shell_s, clamscan_s, clamscan_shm_s   seconds per run
 //   ratio       shell_s / clamscan_s (the goal: at most 1.2)
-//   ratio_shm   shell_s / clamscan_shm_s (what the shell and the bridge cost)
+//   ratio_shm   shell_s / clamscan_shm_s (what the shell and the bridge cost; the goal:
+//               at most 1.05)
+//   pairs_median, pairs_min, pairs_max   the same, pair by pair (taken in turn)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -143,14 +145,23 @@ void ShellWithClamAVAgainstClamscanAlone(benchmark::State& state) {
   const fs::path memory = "/dev/shm/korvane-bench-clamav";
   fs::create_directories(memory);
   double shell = 0, alone = 0, alone_shm = 0;
+  std::vector<double> pairs;  // shell over clamscan in memory, one pair at a time
   for (auto _ : state) {
     const double seconds = Seconds(tree.Shell({"/AUTO=A,QUIT"}), shell_dir);
     shell += seconds;
     alone += Seconds({"clamscan", "--no-summary", "-r", "-d", sigs, scanned}, shell_dir);
-    alone_shm += Seconds(
+    const double in_memory = Seconds(
         {"clamscan", "--no-summary", "-r", "-d", sigs, "--tempdir=" + memory.string(), scanned},
         shell_dir);
+    alone_shm += in_memory;
+    if (in_memory > 0) pairs.push_back(seconds / in_memory);
     state.SetIterationTime(seconds);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  if (!pairs.empty()) {
+    state.counters["pairs_median"] = pairs[pairs.size() / 2];
+    state.counters["pairs_min"] = pairs.front();
+    state.counters["pairs_max"] = pairs.back();
   }
   fs::remove_all(memory);
   const double n = static_cast<double>(state.iterations());
@@ -163,6 +174,6 @@ void ShellWithClamAVAgainstClamscanAlone(benchmark::State& state) {
 BENCHMARK(ShellWithClamAVAgainstClamscanAlone)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(7);
 
 }  // namespace

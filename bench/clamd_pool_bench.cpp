@@ -1,6 +1,6 @@
 // The bridge as a clamd client, on a tree of many small files (10,000 without
 // KORVANE_BENCH_FILES), against clamd servers started here with a signature file
-// written here. Each figure is the median of 5 runs, all in one run of the benchmark:
+// written here. Each figure is the median of 7 runs, all in one run of the benchmark:
 //   bridge_s, clamdscan_s   the bridge (SCAN.EXE A: /SUB /A) and `clamdscan --fdpass
 //                           --multiscan` on the same server, over its local socket
 //   ratio                   bridge_s / clamdscan_s (the goal: at most 1.0)
@@ -83,6 +83,17 @@ void BridgeThroughClamdAgainstClamdscan(benchmark::State& state) {
   state.counters["bridge_s"] = Median(bridge);
   state.counters["clamdscan_s"] = Median(clamdscan);
   state.counters["ratio"] = Median(clamdscan) > 0 ? Median(bridge) / Median(clamdscan) : 0;
+  // Pair by pair (the two taken in turn): the median and the spread.
+  std::vector<double> pairs;
+  for (std::size_t i = 0; i < bridge.size() && i < clamdscan.size(); ++i) {
+    if (clamdscan[i] > 0) pairs.push_back(bridge[i] / clamdscan[i]);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  if (!pairs.empty()) {
+    state.counters["pairs_median"] = pairs[pairs.size() / 2];
+    state.counters["pairs_min"] = pairs.front();
+    state.counters["pairs_max"] = pairs.back();
+  }
   state.counters["one_fps"] = Median(one) > 0 ? n / Median(one) : 0;
   state.counters["two_fps"] = Median(two) > 0 ? n / Median(two) : 0;
   state.counters["two_against_one"] = Median(two) > 0 ? Median(one) / Median(two) : 0;
@@ -90,6 +101,6 @@ void BridgeThroughClamdAgainstClamdscan(benchmark::State& state) {
 BENCHMARK(BridgeThroughClamdAgainstClamdscan)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(7);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <thread>
 
 #include "clamav/clamd/clamd_texts.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 // How long one wait for the servers lasts at most, so a break and the time limit are seen.
 constexpr std::chrono::milliseconds kWaitStep{500};
+// Far less than a full window of small files takes a server to scan.
+constexpr std::chrono::microseconds kGather{1000};
 constexpr std::chrono::milliseconds kConnectLimit{10000};
 constexpr std::chrono::milliseconds kPingLimit{3000};
 
@@ -78,8 +81,12 @@ void ClamdPool::Add(std::size_t index, int file) {
   waiting_.push_back(index);
   Dispatch();
   Pump(std::chrono::milliseconds(0));
-  // Room for the next file, so the walk goes on while the servers work.
+  // Room for the next file, so the walk goes on while the servers work. With every
+  // server's window full, the answers are left to gather a moment first: taken one
+  // wake-up each, the bridge would cost as much work as the servers' scan of a small
+  // file.
   while (Serving() && !waiting_.empty() && Busy() && !calls_.stop()) {
+    std::this_thread::sleep_for(kGather);
     Pump(kWaitStep);
     Dispatch();
   }
