@@ -25,7 +25,7 @@ namespace {
 constexpr auto kProgress = std::chrono::seconds(3);
 // Names written ahead of clamscan's reading: enough to keep it busy, few enough that
 // the walk never runs far ahead of the scan.
-constexpr std::size_t kUnwrittenMax = 256 * 1024;
+constexpr std::size_t kUnwrittenMax = 64 * 1024;
 // Names go out in batches, not a write (and a look at clamscan's lines) per file; a
 // walk that stalls (a slow network file system) still hands on what it has soon.
 constexpr std::size_t kWriteBatch = 16 * 1024;
