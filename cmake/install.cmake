@@ -45,6 +45,8 @@ file(CREATE_LINK "${KORVANE_BRIDGE_FROM_PROGRAMS}" "${KORVANE_BUILD_PROGRAMS_DIR
 foreach(name SCAN.EXE NETSCAN.EXE CLEAN.EXE)
   file(CREATE_LINK korvane-clamav "${KORVANE_BUILD_PROGRAMS_DIR}/${name}" SYMBOLIC)
 endforeach()
+# A fresh build tree has no <bin> yet: the programs land there only when built.
+file(MAKE_DIRECTORY "${KORVANE_BIN_DIR}")
 file(CREATE_LINK korvane-clamav "${KORVANE_BIN_DIR}/korvane-quarantine" SYMBOLIC)
 
 # The maintainer named in the package and its changelog (`make package
