@@ -146,7 +146,6 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   std::size_t walked = 0;
   const int error = WalkFiles(host, choice, [&](const WalkEntry& entry) {
     const std::size_t index = walked++;
-    last_walked_ = entry.path;
     pending_.push_back({entry.path, std::nullopt});
     if (const std::string why = WhyNot(entry); !why.empty()) {
       Settle(index, {Verdict::kNotScanned, why});
@@ -175,35 +174,17 @@ std::optional<int> BridgeRun::WalkAndScan(const CommandTail& tail, const std::st
   if (end == EngineChoice::End::kNothingScanned) return 2;
   if (end == EngineChoice::End::kStopped && !BrokenOff()) {
     stopped_ = true;
-    report.Line(texts::ScanStopped(Shown(last_walked_), engines.stop_cause()));
+    // The files no engine answered are still held, the last one walked among them.
+    const std::string where = pending_.empty() ? host : pending_.back().path;
+    report.Line(texts::ScanStopped(Shown(where), engines.stop_cause()));
     // What no engine answered is counted on the last line and named in the report
     // only: thousands of lines would bury the one that says why.
-    while (!pending_.empty()) {
-      Pending& front = pending_.front();
-      if (front.result) {
-        const int scanned = engines.TakeInfected(settled_);
-        (*on_result_)(front.path, *front.result, scanned);
-        if (scanned >= 0) close(scanned);
-      } else {
-        report.Note(texts::NotScanned(Shown(front.path), texts::kNoEngineLeft));
-        ++left_;
-      }
-      pending_.pop_front();
-      ++settled_;
-    }
+    SettleRest(true, true);
   }
   if (BrokenOff()) {
     broken_off_ = true;
-    // In the walk's order, what has its result goes on; the rest was never answered.
     // Clean Up moves nothing more once asked to stop.
-    while (!pending_.empty()) {
-      if (pending_.front().result && !clean_up) {
-        (*on_result_)(pending_.front().path, *pending_.front().result, -1);
-      } else {
-        ++left_;
-      }
-      pending_.pop_front();
-    }
+    SettleRest(!clean_up, false);
   }
   return std::nullopt;
 }
@@ -224,10 +205,28 @@ void BridgeRun::Settle(std::size_t index, const FileResult& result) {
   auto& slot = pending_[index - settled_].result;
   if (slot) return;
   slot = result;
-  while (!pending_.empty() && pending_.front().result) {
-    const int scanned = engines_->TakeInfected(settled_);
-    (*on_result_)(pending_.front().path, *pending_.front().result, scanned);
-    if (scanned >= 0) close(scanned);
+  while (!pending_.empty() && pending_.front().result) HandOnFront();
+}
+
+void BridgeRun::HandOnFront() {
+  const int scanned = engines_->TakeInfected(settled_);
+  (*on_result_)(pending_.front().path, *pending_.front().result, scanned);
+  if (scanned >= 0) close(scanned);
+  pending_.pop_front();
+  ++settled_;
+}
+
+void BridgeRun::SettleRest(bool hand_on, bool name_left) {
+  while (!pending_.empty()) {
+    const Pending& front = pending_.front();
+    if (front.result && hand_on) {
+      HandOnFront();
+      continue;
+    }
+    if (!front.result && name_left) {
+      report.Note(texts::NotScanned(Shown(front.path), texts::kNoEngineLeft));
+    }
+    ++left_;
     pending_.pop_front();
     ++settled_;
   }

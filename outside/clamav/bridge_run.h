@@ -78,12 +78,18 @@ class BridgeRun {
   };
   // File `index` has its result: every file up to the first without one goes on.
   void Settle(std::size_t index, const FileResult& result);
+  // The first file of the walk not handed on yet goes on with its result, and the
+  // descriptor an engine scanned an infected file through.
+  void HandOnFront();
+  // The walk ended early: in the walk's order, each result in hand goes on (with
+  // `hand_on`); the rest are counted as left, and with `name_left` named in the
+  // report.
+  void SettleRest(bool hand_on, bool name_left);
 
   char drive_ = 'C';
   bool broken_off_ = false;
   bool stopped_ = false;
   bool signatures_old_ = false;
-  std::string last_walked_;
   std::size_t left_ = 0;
   std::size_t excluded_ = 0;
   std::deque<Pending> pending_;
